@@ -1,0 +1,139 @@
+#pragma once
+// Scene objects: a name, tag, layer, own active flag, a transform and components, in a tree.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/transform.h"
+
+namespace engine {
+
+// Where an object lives. Templates are authored objects that are only ever copied: they are never
+// stepped and never found by scene searches.
+enum class SceneMembership { Scene, Persistent, Template };
+
+class GameObject final : public Object {
+public:
+    // Creates an empty object in the loaded scene (or under `parent`), active.
+    static GameObject* Create(const std::string& name = "GameObject", Transform* parent = nullptr);
+    // The first active object with this name, or with this '/'-separated path from a root.
+    static GameObject* Find(const std::string& nameOrPath);
+    static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool value);
+    SceneMembership membership() const { return membership_; }
+    bool destroyPending() const { return destroyPending_; }
+
+    Transform* transform() const { return transform_; }
+
+    // Adds a component; on an active object its Awake and OnEnable run before this returns.
+    template <class T> T* AddComponent() {
+        T* component = new T();
+        Attach(component, TypeOf<T>());
+        return component;
+    }
+    Component* AddComponent(const ComponentType& type);
+
+    // First component of class (or interface) T in component order.
+    template <class T> T* GetComponent() const {
+        for (const auto& c : components_)
+            if (T* t = Cast<T>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& c : components_)
+            if (T* t = Cast<T>(c.get())) found.push_back(t);
+        return found;
+    }
+    // Depth-first from this object; inactive objects only when asked.
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !VisibleToSearch()) return nullptr;
+        return FindInChildren<T>(includeInactive);
+    }
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        if (includeInactive || VisibleToSearch()) CollectInChildren<T>(found, includeInactive);
+        return found;
+    }
+    // This object, then each ancestor in turn.
+    template <class T> T* GetComponentInParent() const {
+        for (const Transform* t = transform_; t != nullptr; t = t->parent())
+            if (T* c = t->gameObject()->GetComponent<T>()) return c;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <class V> static void Describe(V&) {}
+
+private:
+    friend class Engine;
+    friend class Component;
+    friend class Transform;
+    GameObject() = default;
+
+    template <class T> static T* Cast(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if constexpr (std::is_final_v<T>)
+                return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+            else
+                return dynamic_cast<T*>(c);
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
+    // Inside a template the root's own flag decides; in a scene, the whole chain of ancestors.
+    bool VisibleToSearch() const { return membership_ == SceneMembership::Template ? activeSelf_ : activeInHierarchy_; }
+    template <class T> T* FindInChildren(bool includeInactive) const {
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform* child : transform_->children()) {
+            GameObject* go = child->gameObject();
+            if (!includeInactive && !go->activeSelf()) continue;
+            if (T* t = go->FindInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T> void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+        for (const auto& c : components_)
+            if (T* t = Cast<T>(c.get())) found.push_back(t);
+        for (Transform* child : transform_->children()) {
+            GameObject* go = child->gameObject();
+            if (includeInactive || go->activeSelf()) go->CollectInChildren<T>(found, includeInactive);
+        }
+    }
+    void Attach(Component* component, const ComponentType& type);
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyPending_ = false;
+    SceneMembership membership_ = SceneMembership::Scene;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;  // [0] is the transform
+    size_t registryIndex_ = 0;
+};
+
+template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
+template <class T> std::vector<T*> Component::GetComponents() const { return owner_->GetComponents<T>(); }
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return owner_->GetComponentsInChildren<T>(includeInactive);
+}
+
+}  // namespace engine

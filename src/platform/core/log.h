@@ -1,0 +1,31 @@
+#pragma once
+// Plain debug lines on stderr. Tests keep them quiet unless FARM_LOG is set.
+#include <sstream>
+#include <string>
+
+namespace engine {
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+class Log {
+public:
+    static void Write(LogLevel level, const std::string& line);
+    // Lines below this level are dropped (default Debug: everything shows).
+    static void SetMinimumLevel(LogLevel level);
+    static LogLevel MinimumLevel();
+
+    template <class... Args> static void Debug(const Args&... args) { Emit(LogLevel::Debug, args...); }
+    template <class... Args> static void Info(const Args&... args) { Emit(LogLevel::Info, args...); }
+    template <class... Args> static void Warning(const Args&... args) { Emit(LogLevel::Warning, args...); }
+    template <class... Args> static void Error(const Args&... args) { Emit(LogLevel::Error, args...); }
+
+private:
+    template <class... Args> static void Emit(LogLevel level, const Args&... args) {
+        if (level < MinimumLevel()) return;
+        std::ostringstream out;
+        (out << ... << args);
+        Write(level, out.str());
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include "platform/core/object.h"
+
+namespace engine {
+
+std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
+    static std::vector<Slot> slots(1);  // slot 0 stays empty so a zero id never resolves
+    return slots;
+}
+
+std::vector<uint32_t>& ObjectTable::FreeList() {
+    static std::vector<uint32_t> free;
+    return free;
+}
+
+ObjectId ObjectTable::Acquire(Object* object) {
+    auto& slots = Slots();
+    auto& free = FreeList();
+    uint32_t index;
+    if (!free.empty()) {
+        index = free.back();
+        free.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots.size());
+        slots.push_back({});
+    }
+    slots[index].object = object;
+    return {index, slots[index].generation};
+}
+
+void ObjectTable::Release(ObjectId id) {
+    auto& slots = Slots();
+    if (id.index == 0 || id.index >= slots.size() || slots[id.index].generation != id.generation) return;
+    Slot& slot = slots[id.index];
+    slot.object = nullptr;
+    if (++slot.generation == 0) slot.generation = 1;
+    FreeList().push_back(id.index);
+}
+
+size_t ObjectTable::LiveCount() { return Slots().size() - 1 - FreeList().size(); }
+
+}  // namespace engine

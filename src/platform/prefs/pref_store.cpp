@@ -1,0 +1,539 @@
+#include "platform/prefs/pref_store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <set>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/core/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TransparentHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept {
+        return std::hash<std::string_view>{}(text);
+    }
+};
+using Cache = std::unordered_map<std::string, PrefValue, TransparentHash, std::equal_to<>>;
+
+// Raised while opening when the file is not a preferences database we can read; the caller moves
+// the file aside. Never leaves this file.
+struct UnreadableFile {
+    std::string reason;
+};
+
+bool IsCorruption(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// What a person can do about an error that keeps the store from opening.
+std::string Hint(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return "; another program, or another copy of the game, is using it";
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_AUTH: return "; check that the file and its directory can be read and written";
+        default: return "";
+    }
+}
+
+fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
+    fs::path result = path;
+    result += suffix;
+    return result;
+}
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kSelectAll = "SELECT key, kind, value FROM prefs";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM prefs";
+
+// One SQLite connection to prefs.db with the statements every write uses.
+class Connection {
+public:
+    // Opens the file and loads every row into `cache`. Throws UnreadableFile when the file is not a
+    // preferences database, PrefStoreError for every other reason it cannot be used.
+    Connection(const fs::path& file, const PrefOptions& options, Cache& cache) : file_(file) {
+        const int flags = (options.read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                          SQLITE_OPEN_NOMUTEX;
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+        db_.reset(raw);
+        Check(rc, "open");
+        sqlite3_extended_result_codes(db_.get(), 1);
+        sqlite3_busy_timeout(db_.get(), options.busy_timeout_ms);
+        if (!options.read_only) PrepareForWriting();
+        CheckIntegrity();
+        if (!options.read_only && CountTables() == 0) Exec(kCreateTable, "create the table in");
+        Load(cache);
+        // Prepared read-only too: writes then fail inside SQLite like on a read-only disk.
+        upsert_ = Prepare(kUpsert);
+        delete_ = Prepare(kDelete);
+        delete_all_ = Prepare(kDeleteAll);
+        begin_ = Prepare("BEGIN IMMEDIATE");
+        commit_ = Prepare("COMMIT");
+        rollback_ = Prepare("ROLLBACK");
+    }
+
+    // Each returns SQLITE_OK or the error; FailureText() then says what went wrong.
+    int Upsert(std::string_view key, const PrefValue& value) {
+        sqlite3_stmt* statement = upsert_.get();
+        BindText(statement, 1, key);
+        sqlite3_bind_int(statement, 2, static_cast<int>(TypeOf(value)));
+        if (const auto* number = std::get_if<std::int32_t>(&value)) {
+            sqlite3_bind_int(statement, 3, *number);
+        } else if (const auto* real = std::get_if<float>(&value)) {
+            sqlite3_bind_double(statement, 3, *real);  // NaN is stored as NULL and loaded back as NaN
+        } else {
+            BindText(statement, 3, std::get<std::string>(value));
+        }
+        return Run(statement);
+    }
+    int Delete(std::string_view key) {
+        BindText(delete_.get(), 1, key);
+        return Run(delete_.get());
+    }
+    int DeleteAll() { return Run(delete_all_.get()); }
+    int Begin() { return Run(begin_.get()); }
+    int Commit() { return Run(commit_.get()); }
+    void RollbackIfOpen() {
+        if (!sqlite3_get_autocommit(db_.get())) Run(rollback_.get());
+    }
+    const std::string& FailureText() const { return failure_text_; }
+
+private:
+    void PrepareForWriting() {
+        // A file the process may not write is opened read-only by SQLite without a word.
+        if (sqlite3_db_readonly(db_.get(), "main") == 1) Fail(SQLITE_READONLY, "open for writing");
+        // The exclusive lock keeps the WAL index in memory (no -shm round trips per write) and keeps
+        // a second process from writing the same saves.
+        Exec("PRAGMA locking_mode = EXCLUSIVE", "lock");
+        // Small pages make each write-through commit a small WAL frame; only applies to a new file.
+        Exec("PRAGMA page_size = 1024", "set up");
+        Statement journal = Prepare("PRAGMA journal_mode = WAL");
+        const int rc = sqlite3_step(journal.get());
+        if (rc != SQLITE_ROW) Check(rc, "switch to WAL journal mode");
+        const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(journal.get(), 0));
+        if (mode == nullptr || std::strcmp(mode, "wal") != 0) {
+            throw PrefStoreError("prefs: cannot switch " + file_.string() +
+                                 " to WAL journal mode (got " + (mode ? mode : "nothing") + ")");
+        }
+        // WAL with NORMAL: a commit is in the WAL file (the OS has it) before the call returns.
+        Exec("PRAGMA synchronous = NORMAL", "set up");
+    }
+
+    void CheckIntegrity() {
+        Statement check = Prepare("PRAGMA quick_check");
+        const int rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW) Check(rc, "check");
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        if (verdict == nullptr || std::strcmp(verdict, "ok") != 0) {
+            throw UnreadableFile{std::string("integrity check failed: ") + (verdict ? verdict : "no answer")};
+        }
+    }
+
+    int CountTables() {
+        Statement count = Prepare("SELECT count(*) FROM sqlite_schema WHERE type = 'table'");
+        const int rc = sqlite3_step(count.get());
+        if (rc != SQLITE_ROW) Check(rc, "read");
+        return sqlite3_column_int(count.get(), 0);
+    }
+
+    void Load(Cache& cache) {
+        sqlite3_stmt* raw = nullptr;
+        const int prepared = sqlite3_prepare_v2(db_.get(), kSelectAll, -1, &raw, nullptr);
+        Statement select(raw);
+        if ((prepared & 0xff) == SQLITE_ERROR) {
+            throw UnreadableFile{"it has no preferences table: " + std::string(sqlite3_errmsg(db_.get()))};
+        }
+        Check(prepared, "read");
+        int rc;
+        while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+            const auto* text = static_cast<const char*>(sqlite3_column_blob(select.get(), 0));
+            std::string key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0)));
+            if (auto value = RowValue(select.get())) {
+                cache.insert_or_assign(std::move(key), std::move(*value));
+            } else {
+                Log::Warning("prefs: ignoring key '", key, "' in ", file_.string(), ": its value has an unknown kind");
+            }
+        }
+        Check(rc, "read");
+    }
+
+    static std::optional<PrefValue> RowValue(sqlite3_stmt* row) {
+        const int storage = sqlite3_column_type(row, 2);
+        switch (sqlite3_column_int(row, 1)) {
+            case static_cast<int>(PrefType::Int): {
+                const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+                if (storage != SQLITE_INTEGER || number < std::numeric_limits<std::int32_t>::min() ||
+                    number > std::numeric_limits<std::int32_t>::max())
+                    return std::nullopt;
+                return PrefValue(static_cast<std::int32_t>(number));
+            }
+            case static_cast<int>(PrefType::Float):
+                if (storage == SQLITE_NULL) return PrefValue(std::numeric_limits<float>::quiet_NaN());
+                if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return std::nullopt;
+                return PrefValue(static_cast<float>(sqlite3_column_double(row, 2)));
+            case static_cast<int>(PrefType::String): {
+                if (storage != SQLITE_TEXT && storage != SQLITE_BLOB) return std::nullopt;
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 2));
+                return PrefValue(std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
+            }
+            default: return std::nullopt;
+        }
+    }
+
+    Statement Prepare(const char* sql) {
+        sqlite3_stmt* raw = nullptr;
+        const int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        Statement statement(raw);
+        Check(rc, "prepare statements for");
+        return statement;
+    }
+
+    void Exec(const char* sql, const char* step) { Check(sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr), step); }
+
+    void Check(int rc, const char* step) {
+        if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) return;
+        if (IsCorruption(rc)) throw UnreadableFile{db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc)};
+        Fail(rc, step);
+    }
+
+    [[noreturn]] void Fail(int rc, const char* step) {
+        throw PrefStoreError("prefs: cannot " + std::string(step) + " " + file_.string() + ": " + Describe(rc) + Hint(rc));
+    }
+
+    // The error's text, with the operating system's reason for disk errors.
+    std::string Describe(int rc) const {
+        std::string text = sqlite3_errstr(rc);
+        const int primary = rc & 0xff;
+        const int os_error = db_ ? sqlite3_system_errno(db_.get()) : 0;
+        if (os_error != 0 && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN))
+            text += std::string(" (") + std::strerror(os_error) + ")";
+        return text;
+    }
+
+    int Run(sqlite3_stmt* statement) {
+        int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) return SQLITE_OK;
+        failure_text_ = Describe(rc);
+        return rc;
+    }
+
+    static void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+        // An empty view may have no data pointer, which SQLite would store as NULL.
+        sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+
+    fs::path file_;
+    std::unique_ptr<sqlite3, DbCloser> db_;  // declared before the statements, so closed after them
+    Statement upsert_, delete_, delete_all_, begin_, commit_, rollback_;
+    std::string failure_text_;
+};
+
+void EnsureDirectory(const fs::path& dir) {
+    if (dir.empty()) throw PrefStoreError("prefs: no data directory given");
+    std::error_code error;
+    fs::create_directories(dir, error);
+    if (!error && fs::is_directory(dir, error)) return;
+    throw PrefStoreError("prefs: cannot create the data directory " + dir.string() + ": " +
+                         (error ? error.message() : "a file of that name is in the way"));
+}
+
+std::string LocalTimestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &local);
+    return text;
+}
+
+// SQLite's companions of a database file: they belong to it and would be applied to a new file of
+// the same name, so they move with it.
+constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+bool NameTaken(const fs::path& path) {
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(path, error))) return true;
+    for (const char* suffix : kCompanionSuffixes)
+        if (fs::exists(fs::symlink_status(WithSuffix(path, suffix), error))) return true;
+    return false;
+}
+
+void Rename(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::rename(from, to, error);
+    if (error) {
+        throw PrefStoreError("prefs: cannot move " + from.string() + " aside to " + to.string() + ": " +
+                             error.message());
+    }
+}
+
+// Moves `file` and its companions to file.corrupt-<timestamp>[-n]; returns the new path.
+fs::path MoveAside(const fs::path& file) {
+    const fs::path base = WithSuffix(file, ".corrupt-" + LocalTimestamp());
+    fs::path target = base;
+    for (int n = 2; NameTaken(target); ++n) target = WithSuffix(base, "-" + std::to_string(n));
+    Rename(file, target);
+    for (const char* suffix : kCompanionSuffixes) {
+        const fs::path companion = WithSuffix(file, suffix);
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(companion, error))) Rename(companion, WithSuffix(target, suffix));
+    }
+    return target;
+}
+
+}  // namespace
+
+PrefType TypeOf(const PrefValue& value) { return static_cast<PrefType>(value.index()); }
+
+const char* PrefTypeName(PrefType type) {
+    switch (type) {
+        case PrefType::Int: return "int";
+        case PrefType::Float: return "float";
+        case PrefType::String: return "string";
+    }
+    return "unknown";
+}
+
+fs::path ResolveDataDirectory(const fs::path& data_dir_flag) {
+    if (!data_dir_flag.empty()) return data_dir_flag;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && fs::path(xdg).is_absolute()) return fs::path(xdg) / "farmstead";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') return fs::path(home) / ".local" / "share" / "farmstead";
+    throw PrefStoreError("prefs: cannot find a data directory: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR");
+}
+
+struct PrefDatabase::Impl {
+    Cache cache;
+    std::unique_ptr<Connection> connection;  // null for an in-memory store
+    fs::path file;
+    fs::path moved_aside;
+    // Changes that have not reached the file: keys whose cached state (value or absence) is unsaved,
+    // and whether a DeleteAll is. They are saved, in one transaction, before any later write.
+    std::set<std::string, std::less<>> unsaved_keys;
+    bool unsaved_delete_all = false;
+    std::string last_error;
+    int logged_failure = SQLITE_OK;
+
+    ~Impl() {
+        if (connection && HasUnsaved() && !SaveUnsaved())
+            Log::Error("prefs: closing ", file.string(), " with ", UnsavedCount(), " unsaved change(s): ",
+                       connection->FailureText());
+    }
+
+    void Store(std::string_view key, PrefValue value) {
+        auto it = cache.find(key);
+        if (it != cache.end()) {
+            it->second = std::move(value);
+        } else {
+            it = cache.emplace(std::string(key), std::move(value)).first;
+        }
+        Persist(key, &it->second);
+    }
+
+    void Erase(std::string_view key) {
+        if (auto it = cache.find(key); it != cache.end()) cache.erase(it);
+        Persist(key, nullptr);
+    }
+
+    void EraseAll() {
+        cache.clear();
+        if (!connection) return;
+        unsaved_keys.clear();
+        unsaved_delete_all = true;
+        SaveUnsaved();
+    }
+
+    // Writes the key's new state (its cached value, or null when deleted) through to the file.
+    void Persist(std::string_view key, const PrefValue* value) {
+        if (!connection) return;
+        if (HasUnsaved()) {
+            unsaved_keys.emplace(key);
+            SaveUnsaved();
+            return;
+        }
+        const int rc = value ? connection->Upsert(key, *value) : connection->Delete(key);
+        if (rc != SQLITE_OK) {
+            unsaved_keys.emplace(key);
+            ReportFailure(rc);
+        }
+    }
+
+    int WriteCached(std::string_view key) {
+        auto it = cache.find(key);
+        return it == cache.end() ? connection->Delete(key) : connection->Upsert(key, it->second);
+    }
+
+    bool SaveUnsaved() {
+        int rc = connection->Begin();
+        if (rc == SQLITE_OK && unsaved_delete_all) rc = connection->DeleteAll();
+        for (auto it = unsaved_keys.begin(); rc == SQLITE_OK && it != unsaved_keys.end(); ++it) rc = WriteCached(*it);
+        if (rc == SQLITE_OK) rc = connection->Commit();
+        if (rc != SQLITE_OK) {
+            const std::string reason = connection->FailureText();
+            connection->RollbackIfOpen();
+            ReportFailure(rc, reason);
+            return false;
+        }
+        const std::size_t saved = UnsavedCount();
+        unsaved_keys.clear();
+        unsaved_delete_all = false;
+        if (logged_failure != SQLITE_OK) {
+            Log::Info("prefs: saving to ", file.string(), " works again; ", saved, " unsaved change(s) saved");
+            logged_failure = SQLITE_OK;
+        }
+        last_error.clear();
+        return true;
+    }
+
+    void ReportFailure(int rc) { ReportFailure(rc, connection->FailureText()); }
+    void ReportFailure(int rc, const std::string& reason) {
+        last_error = "prefs: cannot save to " + file.string() + " (" + reason + "); " +
+                     std::to_string(UnsavedCount()) + " change(s) kept in memory only, retried on the next write";
+        // Once per kind of failure: a full disk would otherwise log on every write.
+        if (rc != logged_failure) Log::Error(last_error);
+        logged_failure = rc;
+    }
+
+    bool HasUnsaved() const { return unsaved_delete_all || !unsaved_keys.empty(); }
+    std::size_t UnsavedCount() const { return unsaved_keys.size() + (unsaved_delete_all ? 1 : 0); }
+
+    template <class T>
+    const T* Find(std::string_view key) const {
+        auto it = cache.find(key);
+        return it == cache.end() ? nullptr : std::get_if<T>(&it->second);
+    }
+};
+
+PrefDatabase::PrefDatabase(const fs::path& data_dir, const PrefOptions& options) : impl_(std::make_unique<Impl>()) {
+    if (!options.read_only) EnsureDirectory(data_dir);
+    impl_->file = data_dir / kFileName;
+    const std::string name = impl_->file.string();
+    try {
+        impl_->connection = std::make_unique<Connection>(impl_->file, options, impl_->cache);
+        return;
+    } catch (const UnreadableFile& unreadable) {
+        if (options.read_only) {
+            throw PrefStoreError("prefs: " + name + " is not a readable preferences database (" + unreadable.reason +
+                                 "); left as it is because it was opened read-only");
+        }
+        impl_->cache.clear();
+        impl_->moved_aside = MoveAside(impl_->file);
+        Log::Error("prefs: ", name, " is not a readable preferences database (", unreadable.reason, "); moved it to ",
+                   impl_->moved_aside.string(), " and starting with empty preferences");
+    }
+    try {
+        impl_->connection = std::make_unique<Connection>(impl_->file, options, impl_->cache);
+    } catch (const UnreadableFile& unreadable) {
+        throw PrefStoreError("prefs: a new " + name + " is unreadable too: " + unreadable.reason);
+    }
+}
+
+PrefDatabase::PrefDatabase(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+PrefDatabase PrefDatabase::InMemory() { return PrefDatabase(std::make_unique<Impl>()); }
+PrefDatabase::PrefDatabase(PrefDatabase&&) noexcept = default;
+PrefDatabase& PrefDatabase::operator=(PrefDatabase&&) noexcept = default;
+PrefDatabase::~PrefDatabase() = default;
+
+std::int32_t PrefDatabase::GetInt(std::string_view key, std::int32_t default_value) const {
+    const auto* value = impl_->Find<std::int32_t>(key);
+    return value ? *value : default_value;
+}
+
+float PrefDatabase::GetFloat(std::string_view key, float default_value) const {
+    const auto* value = impl_->Find<float>(key);
+    return value ? *value : default_value;
+}
+
+std::string PrefDatabase::GetString(std::string_view key, std::string_view default_value) const {
+    const auto* value = impl_->Find<std::string>(key);
+    return value ? *value : std::string(default_value);
+}
+
+void PrefDatabase::SetInt(std::string_view key, std::int32_t value) { impl_->Store(key, value); }
+void PrefDatabase::SetFloat(std::string_view key, float value) { impl_->Store(key, value); }
+void PrefDatabase::SetString(std::string_view key, std::string_view value) { impl_->Store(key, std::string(value)); }
+bool PrefDatabase::HasKey(std::string_view key) const { return impl_->cache.find(key) != impl_->cache.end(); }
+void PrefDatabase::DeleteKey(std::string_view key) { impl_->Erase(key); }
+void PrefDatabase::DeleteAll() { impl_->EraseAll(); }
+
+std::vector<PrefEntry> PrefDatabase::Entries() const {
+    std::vector<PrefEntry> entries;
+    entries.reserve(impl_->cache.size());
+    for (const auto& [key, value] : impl_->cache) entries.push_back({key, value});
+    std::sort(entries.begin(), entries.end(), [](const PrefEntry& a, const PrefEntry& b) { return a.key < b.key; });
+    return entries;
+}
+
+const std::string& PrefDatabase::LastError() const { return impl_->last_error; }
+const fs::path& PrefDatabase::FilePath() const { return impl_->file; }
+const fs::path& PrefDatabase::MovedAsidePath() const { return impl_->moved_aside; }
+
+namespace {
+std::unique_ptr<PrefDatabase>& CurrentSlot() {
+    static std::unique_ptr<PrefDatabase> current;
+    return current;
+}
+}  // namespace
+
+void PrefStore::Open(const fs::path& data_dir, const PrefOptions& options) {
+    Close();
+    CurrentSlot() = std::make_unique<PrefDatabase>(data_dir, options);
+}
+
+void PrefStore::UseInMemory() { CurrentSlot() = std::make_unique<PrefDatabase>(PrefDatabase::InMemory()); }
+void PrefStore::Close() { CurrentSlot().reset(); }
+bool PrefStore::IsOpen() { return CurrentSlot() != nullptr; }
+
+PrefDatabase& PrefStore::Current() {
+    if (!CurrentSlot()) throw PrefStoreError("prefs: PrefStore used before PrefStore::Open or PrefStore::UseInMemory");
+    return *CurrentSlot();
+}
+
+std::int32_t PrefStore::GetInt(std::string_view key, std::int32_t default_value) { return Current().GetInt(key, default_value); }
+float PrefStore::GetFloat(std::string_view key, float default_value) { return Current().GetFloat(key, default_value); }
+std::string PrefStore::GetString(std::string_view key, std::string_view default_value) {
+    return Current().GetString(key, default_value);
+}
+void PrefStore::SetInt(std::string_view key, std::int32_t value) { Current().SetInt(key, value); }
+void PrefStore::SetFloat(std::string_view key, float value) { Current().SetFloat(key, value); }
+void PrefStore::SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
+bool PrefStore::HasKey(std::string_view key) { return Current().HasKey(key); }
+void PrefStore::DeleteKey(std::string_view key) { Current().DeleteKey(key); }
+void PrefStore::DeleteAll() { Current().DeleteAll(); }
+
+}  // namespace engine
