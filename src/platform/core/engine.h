@@ -24,7 +24,17 @@
 namespace engine {
 
 // A service beside the object tree (physics, tweens, input, camera ...) that the frame calls at
-// fixed points. Lower priority runs first within a hook.
+// fixed points. Lower priority runs first within a hook; the usual places are below.
+enum SystemPriority : int {
+    kInputSystem = 0,
+    kPhysicsSystem = 10,
+    kNavigationSystem = 20,
+    kTweenSystem = 30,
+    kAnimationSystem = 40,
+    kCameraSystem = 50,
+    kUiSystem = 60,
+    kAudioSystem = 70,
+};
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
