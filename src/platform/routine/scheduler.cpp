@@ -158,20 +158,20 @@ void RoutineScheduler::WaitPhysicsStep(uint32_t task) {
 
 void RoutineScheduler::WaitGameTime(uint32_t task, double seconds) {
     if (tasks_[task].finished) return;
-    Timed entry{Time::timeAsDouble() + seconds, order_++, TicketOf(task)};
+    double wake = Time::timeAsDouble() + seconds;
     if (inFramePass_)
-        gameSleptDuringPass_.push_back(entry);
+        gameSleptDuringPass_.emplace_back(wake, TicketOf(task));
     else
-        gameTimed_.push(entry);
+        gameTimed_.Insert(wake, TicketOf(task));
 }
 
 void RoutineScheduler::WaitRealTime(uint32_t task, double seconds) {
     if (tasks_[task].finished) return;
-    Timed entry{Time::unscaledTimeAsDouble() + seconds, order_++, TicketOf(task)};
+    double wake = Time::unscaledTimeAsDouble() + seconds;
     if (inFramePass_)
-        realSleptDuringPass_.push_back(entry);
+        realSleptDuringPass_.emplace_back(wake, TicketOf(task));
     else
-        realTimed_.push(entry);
+        realTimed_.Insert(wake, TicketOf(task));
 }
 
 // ---- passes ----
@@ -183,13 +183,14 @@ void RoutineScheduler::ResumeAfterPhysicsStep() {
     physicsWaiters_.clear();
 }
 
-void RoutineScheduler::ResumeDue(TimedQueue& queue, std::vector<Timed>& sleptDuringPass, double now) {
-    while (!queue.empty() && queue.top().wake <= now) {
-        Ticket t = queue.top().ticket;
-        queue.pop();
-        if (Valid(t)) Run(t.index);
-    }
-    for (const Timed& entry : sleptDuringPass) queue.push(entry);
+void RoutineScheduler::ResumeDue(Wheel& wheel, std::vector<std::pair<double, Ticket>>& sleptDuringPass, double now) {
+    std::vector<Wheel::Entry> due;
+    due.swap(due_);  // one buffer serves every frame
+    wheel.TakeDue(now, due);
+    for (const Wheel::Entry& e : due)
+        if (Valid(e.payload)) Run(e.payload.index);
+    due.swap(due_);
+    for (const auto& [wake, ticket] : sleptDuringPass) wheel.Insert(wake, ticket);
     sleptDuringPass.clear();
 }
 
@@ -217,8 +218,8 @@ void RoutineScheduler::Reset() {
     frameWaitersNext_.clear();
     physicsWaiters_.clear();
     physicsWaitersNext_.clear();
-    gameTimed_ = {};
-    realTimed_ = {};
+    gameTimed_.Clear();
+    realTimed_.Clear();
     gameSleptDuringPass_.clear();
     realSleptDuringPass_.clear();
 }

@@ -4,10 +4,10 @@
 // so resuming costs O(ready tasks) and sleeping ones cost nothing.
 #include <coroutine>
 #include <cstdint>
-#include <queue>
 #include <vector>
 
 #include "platform/routine/routine.h"
+#include "platform/routine/timing_wheel.h"
 
 namespace engine {
 
@@ -49,13 +49,7 @@ private:
         uint32_t index;
         uint32_t generation;
     };
-    struct Timed {
-        double wake;
-        uint64_t order;  // ties wake in the order they slept
-        Ticket ticket;
-        bool operator>(const Timed& o) const { return wake != o.wake ? wake > o.wake : order > o.order; }
-    };
-    using TimedQueue = std::priority_queue<Timed, std::vector<Timed>, std::greater<Timed>>;
+    using Wheel = TimingWheel<Ticket>;
     struct FrameWait {
         Ticket ticket;
         int64_t frame;  // the frame it went to sleep in
@@ -65,17 +59,18 @@ private:
     bool Valid(Ticket t) const { return t.index < tasks_.size() && tasks_[t.index].live && tasks_[t.index].generation == t.generation; }
     void Run(uint32_t task);
     void Release(uint32_t task);
-    void ResumeDue(TimedQueue& queue, std::vector<Timed>& sleptDuringPass, double now);
+    void ResumeDue(Wheel& wheel, std::vector<std::pair<double, Ticket>>& sleptDuringPass, double now);
 
     std::vector<Task> tasks_{1};  // slot 0 unused so a zero handle never matches
     std::vector<uint32_t> free_;
     size_t running_ = 0;
-    uint64_t order_ = 0;
     bool inFramePass_ = false;
     std::vector<FrameWait> frameWaiters_, frameWaitersNext_;
     std::vector<Ticket> physicsWaiters_, physicsWaitersNext_;
-    TimedQueue gameTimed_, realTimed_;
-    std::vector<Timed> gameSleptDuringPass_, realSleptDuringPass_;
+    Wheel gameTimed_, realTimed_;
+    // Routines that go to sleep while a pass runs join the wheel after it, so none wakes twice in a pass.
+    std::vector<std::pair<double, Ticket>> gameSleptDuringPass_, realSleptDuringPass_;
+    std::vector<Wheel::Entry> due_;
 };
 
 // The one scheduler of the process.
