@@ -1,0 +1,40 @@
+#pragma once
+// The desktop window (GLFW, OpenGL 3.3 core): opens, reports its size, pointer and keys, presents.
+#include <functional>
+#include <string>
+
+struct GLFWwindow;
+
+namespace desktop {
+
+struct WindowEvents {
+    std::function<void(float x, float y)> pointerDown, pointerMove, pointerUp;
+    std::function<void(bool iconified)> iconified;
+};
+
+class Window {
+public:
+    ~Window();
+    bool Open(int width, int height, bool fullscreen, const std::string& title, std::string& error);
+    // Processes pending window events; false once the user closed the window.
+    bool Poll();
+    void Present();
+    int framebufferWidth() const;
+    int framebufferHeight() const;
+    // Keyboard steering: -1..1 from WASD and the arrow keys.
+    float KeyAxisHorizontal() const;
+    float KeyAxisVertical() const;
+
+    WindowEvents events;
+
+private:
+    static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);
+    static void OnCursor(GLFWwindow* w, double x, double y);
+    static void OnIconify(GLFWwindow* w, int iconified);
+    bool KeyDown(int a, int b) const;
+
+    GLFWwindow* window_ = nullptr;
+    bool pressed_ = false;
+};
+
+}  // namespace desktop
