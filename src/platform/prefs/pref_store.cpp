@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -78,31 +77,109 @@ constexpr const char* kUpsert =
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
 
-// One SQLite connection to prefs.db with the statements every write uses.
-class Connection {
+// An open SQLite handle on prefs.db with the checks every step of opening needs.
+class Handle {
 public:
-    // Opens the file and loads every row into `cache`. Throws UnreadableFile when the file is not a
-    // preferences database, PrefStoreError for every other reason it cannot be used.
-    Connection(const fs::path& file, const PrefOptions& options, Cache& cache) : file_(file) {
-        const int flags = (options.read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-                          SQLITE_OPEN_NOMUTEX;
+    Handle(const fs::path& file, int flags, const PrefOptions& options) : file_(file) {
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+        const int rc = sqlite3_open_v2(file.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
         db_.reset(raw);
         Check(rc, "open");
         sqlite3_extended_result_codes(db_.get(), 1);
         sqlite3_busy_timeout(db_.get(), options.busy_timeout_ms);
-        if (!options.read_only) PrepareForWriting();
-        CheckIntegrity();
-        if (!options.read_only && CountTables() == 0) Exec(kCreateTable, "create the table in");
+    }
+
+    sqlite3* get() const { return db_.get(); }
+
+    // Throws UnreadableFile unless the file passes SQLite's integrity check and is either empty or
+    // holds the preferences table.
+    void CheckReadable() {
+        Statement check = Prepare("PRAGMA quick_check");
+        const int rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW) Check(rc, "check");
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        if (verdict == nullptr || std::strcmp(verdict, "ok") != 0)
+            throw UnreadableFile{std::string("integrity check failed: ") + (verdict ? verdict : "no answer")};
+        if (CountTables() > 0) SelectAll();
+    }
+
+    int CountTables() {
+        Statement count = Prepare("SELECT count(*) FROM sqlite_schema WHERE type = 'table'");
+        const int rc = sqlite3_step(count.get());
+        if (rc != SQLITE_ROW) Check(rc, "read");
+        return sqlite3_column_int(count.get(), 0);
+    }
+
+    Statement SelectAll() {
+        sqlite3_stmt* raw = nullptr;
+        const int rc = sqlite3_prepare_v2(db_.get(), kSelectAll, -1, &raw, nullptr);
+        Statement select(raw);
+        if ((rc & 0xff) == SQLITE_ERROR)
+            throw UnreadableFile{"it has no preferences table: " + std::string(sqlite3_errmsg(db_.get()))};
+        Check(rc, "read");
+        return select;
+    }
+
+    Statement Prepare(const char* sql) {
+        sqlite3_stmt* raw = nullptr;
+        const int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        Statement statement(raw);
+        Check(rc, "use");
+        return statement;
+    }
+
+    void Exec(const char* sql, const char* step) { Check(sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr), step); }
+
+    // Returns for success codes; throws UnreadableFile for corruption, PrefStoreError otherwise.
+    void Check(int rc, const char* step) const {
+        if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) return;
+        if (IsCorruption(rc)) throw UnreadableFile{db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc)};
+        Fail(rc, step);
+    }
+
+    [[noreturn]] void Fail(int rc, const char* step) const {
+        throw PrefStoreError("prefs: cannot " + std::string(step) + " " + file_.string() + ": " + Describe(rc) + Hint(rc));
+    }
+
+    // The error's text, with the operating system's reason for disk errors.
+    std::string Describe(int rc) const {
+        std::string text = sqlite3_errstr(rc);
+        const int primary = rc & 0xff;
+        const int os_error = db_ ? sqlite3_system_errno(db_.get()) : 0;
+        if (os_error != 0 && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN))
+            text += std::string(" (") + std::strerror(os_error) + ")";
+        return text;
+    }
+
+    const fs::path& file() const { return file_; }
+
+private:
+    fs::path file_;
+    std::unique_ptr<sqlite3, DbCloser> db_;
+};
+
+// The store's connection to prefs.db with the statements every write uses.
+class Connection {
+public:
+    // Opens the file and loads every row into `cache`. Throws UnreadableFile when the file is not a
+    // preferences database, PrefStoreError for every other reason it cannot be used.
+    Connection(const fs::path& file, const PrefOptions& options, Cache& cache)
+        : handle_(Inspected(file, options), options.read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                  options) {
+        if (options.read_only) {
+            handle_.CheckReadable();
+        } else {
+            PrepareForWriting();
+            if (handle_.CountTables() == 0) handle_.Exec(kCreateTable, "create the table in");
+        }
         Load(cache);
-        // Prepared read-only too: writes then fail inside SQLite like on a read-only disk.
-        upsert_ = Prepare(kUpsert);
-        delete_ = Prepare(kDelete);
-        delete_all_ = Prepare(kDeleteAll);
-        begin_ = Prepare("BEGIN IMMEDIATE");
-        commit_ = Prepare("COMMIT");
-        rollback_ = Prepare("ROLLBACK");
+        // Prepared read-only too: writes then fail inside SQLite as on a read-only disk.
+        upsert_ = handle_.Prepare(kUpsert);
+        delete_ = handle_.Prepare(kDelete);
+        delete_all_ = handle_.Prepare(kDeleteAll);
+        begin_ = handle_.Prepare("BEGIN IMMEDIATE");
+        commit_ = handle_.Prepare("COMMIT");
+        rollback_ = handle_.Prepare("ROLLBACK");
     }
 
     // Each returns SQLITE_OK or the error; FailureText() then says what went wrong.
@@ -127,67 +204,57 @@ public:
     int Begin() { return Run(begin_.get()); }
     int Commit() { return Run(commit_.get()); }
     void RollbackIfOpen() {
-        if (!sqlite3_get_autocommit(db_.get())) Run(rollback_.get());
+        if (!sqlite3_get_autocommit(handle_.get())) Run(rollback_.get());
     }
     const std::string& FailureText() const { return failure_text_; }
 
 private:
+    // An existing file is checked through a read-only handle first: closing a handle that may write
+    // lets SQLite delete or rewrite the -wal file, which must move aside untouched if the file is bad.
+    static const fs::path& Inspected(const fs::path& file, const PrefOptions& options) {
+        std::error_code error;
+        if (!options.read_only && fs::exists(file, error)) Handle(file, SQLITE_OPEN_READONLY, options).CheckReadable();
+        return file;
+    }
+
     void PrepareForWriting() {
         // A file the process may not write is opened read-only by SQLite without a word.
-        if (sqlite3_db_readonly(db_.get(), "main") == 1) Fail(SQLITE_READONLY, "open for writing");
+        if (sqlite3_db_readonly(handle_.get(), "main") == 1) handle_.Fail(SQLITE_READONLY, "open for writing");
         // The exclusive lock keeps the WAL index in memory (no -shm round trips per write) and keeps
         // a second process from writing the same saves.
-        Exec("PRAGMA locking_mode = EXCLUSIVE", "lock");
+        handle_.Exec("PRAGMA locking_mode = EXCLUSIVE", "lock");
         // Small pages make each write-through commit a small WAL frame; only applies to a new file.
-        Exec("PRAGMA page_size = 1024", "set up");
-        Statement journal = Prepare("PRAGMA journal_mode = WAL");
+        handle_.Exec("PRAGMA page_size = 1024", "set up");
+        Statement journal = handle_.Prepare("PRAGMA journal_mode = WAL");
         const int rc = sqlite3_step(journal.get());
-        if (rc != SQLITE_ROW) Check(rc, "switch to WAL journal mode");
+        if (rc != SQLITE_ROW) handle_.Check(rc, "switch to WAL journal mode");
         const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(journal.get(), 0));
         if (mode == nullptr || std::strcmp(mode, "wal") != 0) {
-            throw PrefStoreError("prefs: cannot switch " + file_.string() +
-                                 " to WAL journal mode (got " + (mode ? mode : "nothing") + ")");
+            throw PrefStoreError("prefs: cannot switch " + handle_.file().string() + " to WAL journal mode (got " +
+                                 (mode ? mode : "nothing") + ")");
         }
         // WAL with NORMAL: a commit is in the WAL file (the OS has it) before the call returns.
-        Exec("PRAGMA synchronous = NORMAL", "set up");
-    }
-
-    void CheckIntegrity() {
-        Statement check = Prepare("PRAGMA quick_check");
-        const int rc = sqlite3_step(check.get());
-        if (rc != SQLITE_ROW) Check(rc, "check");
-        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-        if (verdict == nullptr || std::strcmp(verdict, "ok") != 0) {
-            throw UnreadableFile{std::string("integrity check failed: ") + (verdict ? verdict : "no answer")};
-        }
-    }
-
-    int CountTables() {
-        Statement count = Prepare("SELECT count(*) FROM sqlite_schema WHERE type = 'table'");
-        const int rc = sqlite3_step(count.get());
-        if (rc != SQLITE_ROW) Check(rc, "read");
-        return sqlite3_column_int(count.get(), 0);
+        handle_.Exec("PRAGMA synchronous = NORMAL", "set up");
     }
 
     void Load(Cache& cache) {
-        sqlite3_stmt* raw = nullptr;
-        const int prepared = sqlite3_prepare_v2(db_.get(), kSelectAll, -1, &raw, nullptr);
-        Statement select(raw);
-        if ((prepared & 0xff) == SQLITE_ERROR) {
-            throw UnreadableFile{"it has no preferences table: " + std::string(sqlite3_errmsg(db_.get()))};
-        }
-        Check(prepared, "read");
+        Statement select = handle_.SelectAll();
         int rc;
         while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-            const auto* text = static_cast<const char*>(sqlite3_column_blob(select.get(), 0));
-            std::string key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0)));
+            std::string key = ColumnBytes(select.get(), 0);
             if (auto value = RowValue(select.get())) {
                 cache.insert_or_assign(std::move(key), std::move(*value));
             } else {
-                Log::Warning("prefs: ignoring key '", key, "' in ", file_.string(), ": its value has an unknown kind");
+                Log::Warning("prefs: ignoring key '", key, "' in ", handle_.file().string(),
+                             ": its value does not match its kind");
             }
         }
-        Check(rc, "read");
+        handle_.Check(rc, "read");
+    }
+
+    static std::string ColumnBytes(sqlite3_stmt* row, int column) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, column));
+        return std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
     }
 
     static std::optional<PrefValue> RowValue(sqlite3_stmt* row) {
@@ -204,50 +271,18 @@ private:
                 if (storage == SQLITE_NULL) return PrefValue(std::numeric_limits<float>::quiet_NaN());
                 if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return std::nullopt;
                 return PrefValue(static_cast<float>(sqlite3_column_double(row, 2)));
-            case static_cast<int>(PrefType::String): {
+            case static_cast<int>(PrefType::String):
                 if (storage != SQLITE_TEXT && storage != SQLITE_BLOB) return std::nullopt;
-                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 2));
-                return PrefValue(std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
-            }
+                return PrefValue(ColumnBytes(row, 2));
             default: return std::nullopt;
         }
     }
 
-    Statement Prepare(const char* sql) {
-        sqlite3_stmt* raw = nullptr;
-        const int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-        Statement statement(raw);
-        Check(rc, "prepare statements for");
-        return statement;
-    }
-
-    void Exec(const char* sql, const char* step) { Check(sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr), step); }
-
-    void Check(int rc, const char* step) {
-        if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) return;
-        if (IsCorruption(rc)) throw UnreadableFile{db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc)};
-        Fail(rc, step);
-    }
-
-    [[noreturn]] void Fail(int rc, const char* step) {
-        throw PrefStoreError("prefs: cannot " + std::string(step) + " " + file_.string() + ": " + Describe(rc) + Hint(rc));
-    }
-
-    // The error's text, with the operating system's reason for disk errors.
-    std::string Describe(int rc) const {
-        std::string text = sqlite3_errstr(rc);
-        const int primary = rc & 0xff;
-        const int os_error = db_ ? sqlite3_system_errno(db_.get()) : 0;
-        if (os_error != 0 && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN))
-            text += std::string(" (") + std::strerror(os_error) + ")";
-        return text;
-    }
-
     int Run(sqlite3_stmt* statement) {
-        int rc = sqlite3_step(statement);
+        const int rc = sqlite3_step(statement);
         sqlite3_reset(statement);
         if (rc == SQLITE_DONE || rc == SQLITE_ROW) return SQLITE_OK;
-        failure_text_ = Describe(rc);
+        failure_text_ = handle_.Describe(rc);
         return rc;
     }
 
@@ -256,8 +291,7 @@ private:
         sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
 
-    fs::path file_;
-    std::unique_ptr<sqlite3, DbCloser> db_;  // declared before the statements, so closed after them
+    Handle handle_;  // declared before the statements, so closed after them
     Statement upsert_, delete_, delete_all_, begin_, commit_, rollback_;
     std::string failure_text_;
 };
