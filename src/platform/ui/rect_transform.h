@@ -1,0 +1,86 @@
+#pragma once
+// The 2D layout of a UI object, beside its Transform: anchors in the parent's rect, a pivot, a size
+// and a position relative to the anchors. Sizes come from the chain of RectTransforms up to the
+// canvas; the Transform holds the resulting local position, so world positions of UI objects on a
+// screen-space canvas are screen pixels (bottom left origin) and tweens and code may move UI objects
+// through their Transform.
+//
+// The Transform and the anchored position are reconciled at every layout (each frame, and when the
+// object wakes): a Transform moved since the last layout keeps its place and the anchored position
+// follows it; otherwise the anchored position stays and the Transform is placed from it, so anchored
+// objects follow their parent when it resizes. An object that has never been laid out takes its
+// authored anchored position. Only objects under a Canvas are laid out.
+#include <array>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace engine {
+
+class Canvas;
+
+// A rectangle in some object's local plane: min corner and size.
+struct UiRect {
+    Vector2 min;
+    Vector2 size;
+    Vector2 max() const { return min + size; }
+    Vector2 center() const { return min + size * 0.5f; }
+};
+
+class RectTransform final : public Component {
+public:
+    Vector2 anchorMin{0.5f, 0.5f};  // fractions of the parent's rect
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};      // fraction of this rect; the Transform's origin
+    Vector2 sizeDelta{100, 100};    // size beyond the stretch between the anchors
+
+    // The pivot's offset from the anchors' reference point.
+    Vector2 anchoredPosition() const;
+    void SetAnchoredPosition(Vector2 position);
+
+    // Size in canvas units, and the rect in this object's local plane (origin at the pivot).
+    Vector2 size() const;
+    UiRect rect() const;
+    // Corners in world space: bottom left, top left, top right, bottom right.
+    std::array<Vector3, 4> GetWorldCorners() const;
+    // Corners in screen pixels, in the same order; false when they cannot be seen (a world-space
+    // canvas with no camera, or behind it).
+    bool GetScreenCorners(std::array<Vector2, 4>& corners) const;
+    bool ContainsScreenPoint(Vector2 screenPoint) const;
+
+    // The root canvas this object belongs to (itself included), or null.
+    Canvas* rootCanvas() const;
+    // Places the Transform for this layout (see the file comment). `parent` is the parent's rect.
+    void Layout(const UiRect& parent);
+    // The same, working out the parent's rect first.
+    void Layout();
+    // The rect this object offers its children, from the parent's rect.
+    UiRect RectIn(const UiRect& parent) const;
+
+    void Awake() override;
+    void OnEnable() override;
+
+    template <class V> static void Describe(V& v) {
+        Component::Describe(v);
+        v.Field("anchorMin", &RectTransform::anchorMin);
+        v.Field("anchorMax", &RectTransform::anchorMax);
+        v.Field("pivot", &RectTransform::pivot);
+        v.Field("anchoredPosition", &RectTransform::anchoredPosition_);
+        v.Field("sizeDelta", &RectTransform::sizeDelta);
+        // Copied with the object, so a copy knows whether its Transform was moved after the last layout.
+        v.Field("placed", &RectTransform::placed_);
+        v.Field("placedPosition", &RectTransform::placedPosition_);
+    }
+
+private:
+    UiRect ParentRect() const;
+    Vector2 AnchorReference(const UiRect& parent) const;
+    bool MovedSinceLayout() const;
+    bool IsLaidOut() const;
+
+    Vector2 anchoredPosition_{};
+    bool placed_ = false;
+    Vector2 placedPosition_{};  // the Transform's local x, y as the last layout left them
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// The UI service: lays out every canvas, lists what to draw in order, finds the topmost graphic
+// under a screen point and routes the primary pointer to UI handlers.
+//
+// Draw order, bottom to top: world-space canvases, then screen-space ones; within each, by sorting
+// order, then the order the canvases were enabled; within a canvas, depth first through the tree
+// (a parent under its children, later siblings over earlier ones). Hit tests walk the same order
+// from the top and take the first active, enabled graphic that catches the pointer.
+//
+// Each frame, after the input system has read the front end's events, the UI system lays out and
+// routes them: a press goes to the nearest handler at or above the topmost graphic (a graphic with no
+// handler above it swallows the press); a press on no graphic goes to a press catcher whose area
+// holds the point (the joystick). Layout runs again after LateUpdate so renderers and tests read
+// current rects.
+#include <array>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class PointerHandler;
+class PressCatcher;
+
+struct UiDrawItem {
+    Canvas* canvas;
+    Graphic* graphic;
+    std::array<Vector3, 4> corners;  // world space (screen pixels on a screen-space canvas)
+};
+
+class UiSystem final : public EngineSystem {
+public:
+    static UiSystem& Get();
+
+    void LayoutAll();
+    std::vector<Canvas*> CanvasesInDrawOrder() const;
+    // Every visible graphic, bottom to top.
+    std::vector<UiDrawItem> DrawList() const;
+    // The topmost graphic catching the pointer at a screen point, or null.
+    Graphic* RaycastAt(Vector2 screenPoint) const;
+    bool IsPointerOverUi() const;
+    // The handler holding the current press, if any.
+    PointerHandler* pressedHandler() const { return pressed_.get(); }
+
+    void Add(Canvas* canvas);
+    void Remove(Canvas* canvas);
+    void Add(PressCatcher* catcher);
+    void Remove(PressCatcher* catcher);
+    uint64_t NextEnableOrder() { return ++enableCount_; }
+
+    void BeginFrame() override;
+    void AfterLateUpdate() override;
+    void Reset() override;
+
+private:
+    UiSystem() = default;
+    void PointerDown(Vector2 position);
+    void PointerMove(Vector2 position);
+    void PointerUp(Vector2 position);
+    PointerHandler* HandlerAt(Vector2 position) const;
+
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<PressCatcher>> catchers_;
+    Ref<PointerHandler> pressed_;
+    Vector2 pressPosition_;
+    uint64_t enableCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+// Canvas scaling, anchors, and how the Transform and the anchored position stay one position.
+#include "ui_fixture.h"
+#include "platform/ui/ui_system.h"
+
+namespace ui_test {
+namespace {
+
+Vector2 Centre2(const RectTransform* rect) {
+    auto c = rect->GetWorldCorners();
+    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+Vector2 Extent(const RectTransform* rect) {
+    auto c = rect->GetWorldCorners();
+    return {c[2].x - c[0].x, c[2].y - c[0].y};
+}
+
+using LayoutTest = UiTest;
+
+TEST_F(LayoutTest, AnchoredRectsLandOnScreenPixelsAndFollowTheScreenSize) {
+    Canvas* canvas = MakeCanvas("Hud");
+    Transform* root = canvas->transform();
+    RectTransform* centred = MakeRect("Centred", root, {100, 50}, {200, 100});
+    // The cash counter: pinned 20 units in from the top right corner.
+    RectTransform* corner = MakeRect("Cash", root, {-20, -20}, {100, 100}, {1, 1});
+    corner->pivot = {1, 1};
+    corner->SetAnchoredPosition({-20, -20});
+    // A panel stretched over the canvas with a 20 unit margin.
+    RectTransform* panel = MakeRect("Panel", root, {}, {-40, -40});
+    panel->anchorMin = {0, 0};
+    panel->anchorMax = {1, 1};
+
+    struct Case {
+        int width, height;
+        float match;
+        float scale;  // expected pixels per canvas unit
+    };
+    const Case cases[] = {
+        {1080, 1920, 0, 1},      // the reference screen
+        {540, 960, 0, 0.5f},     // same shape, half the pixels
+        {1080, 2400, 0, 1},      // taller phone, matched on width: more canvas height
+        {1080, 2400, 1, 1.25f},  // matched on height
+    };
+    for (const Case& c : cases) {
+        Screen::SetResolution(c.width, c.height);
+        canvas->matchWidthOrHeight = c.match;
+        Frame();
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f);
+        float w = static_cast<float>(c.width), h = static_cast<float>(c.height), s = c.scale;
+        ExpectNear(Centre2(centred), {w / 2 + 100 * s, h / 2 + 50 * s}, 1e-2f);
+        ExpectNear(Extent(centred), {200 * s, 100 * s}, 1e-2f);
+        auto cash = corner->GetWorldCorners();
+        ExpectNear({cash[2].x, cash[2].y}, {w - 20 * s, h - 20 * s}, 1e-2f);
+        ExpectNear(Extent(panel), {w - 40 * s, h - 40 * s}, 1e-2f);
+    }
+}
+
+TEST_F(LayoutTest, MovingTheTransformMovesTheAnchoredPositionAndAnchorsStillApply) {
+    Canvas* canvas = MakeCanvas("Hud");
+    RectTransform* label = MakeRect("Label", canvas->transform(), {-100, -50}, {80, 40}, {1, 1});
+    Frame();
+    Vector3 world = label->transform()->position();
+    ExpectNear({world.x, world.y}, {980, 1870});
+    // Game code places UI by screen point, as with a label over a world position.
+    label->transform()->SetPosition({700, 1500, 0});
+    ExpectNear(label->anchoredPosition(), {700 - 1080, 1500 - 1920});
+    Frame();
+    ExpectNear(label->anchoredPosition(), {700 - 1080, 1500 - 1920});
+    // A taller screen: the label keeps its offset from the top right anchor.
+    Screen::SetResolution(1080, 2400);
+    Frame();
+    world = label->transform()->position();
+    ExpectNear({world.x, world.y}, {700, 1500 + 480});
+    // Setting the anchored position wins over the Transform.
+    label->SetAnchoredPosition({-10, -10});
+    world = label->transform()->position();
+    ExpectNear({world.x, world.y}, {1070, 2390});
+}
+
+TEST_F(LayoutTest, CopiesTakeTheCurrentPlaceOrTheirAnchoredPlaceUnderANewParent) {
+    Canvas* canvas = MakeCanvas("Hud");
+    RectTransform* icon = MakeRect("Icon", canvas->transform(), {0, 0}, {50, 50});
+    RectTransform* corner = MakeRect("Corner", canvas->transform(), {0, 0}, {200, 200}, {0, 0});
+    Frame();
+    icon->transform()->SetPosition({300, 300, 0});  // moved, and copied before any layout
+    GameObject* copy = Instantiate(icon->gameObject(), canvas->transform());
+    Frame();
+    Vector3 at = copy->transform()->position();
+    ExpectNear({at.x, at.y}, {300, 300});
+
+    // A template (never laid out) copied under a parent takes its authored anchored position there.
+    GameObject* templ = Engine::Get().CreateObject("IconTemplate", nullptr, SceneMembership::Template);
+    auto* rect = templ->AddComponent<RectTransform>();
+    rect->SetAnchoredPosition({10, 20});
+    GameObject* fromTemplate = Instantiate(templ, corner->transform());
+    at = fromTemplate->transform()->position();
+    ExpectNear({at.x, at.y}, {10, 20});  // the corner rect is centred on the screen origin
+    // Code that places the fresh copy right after creating it keeps that place.
+    GameObject* placed = Instantiate(templ, corner->transform());
+    placed->transform()->SetLocalPosition({-30, 40, 0});
+    Frame();
+    at = placed->transform()->position();
+    ExpectNear({at.x, at.y}, {-30, 40});
+}
+
+TEST_F(LayoutTest, SetNativeSizeUsesTheSpriteTableAndCollapsesTheAnchors) {
+    Canvas* canvas = MakeCanvas("Hud");
+    Image* image = MakeImage("Title", canvas->transform(), {}, {10, 10});
+    RectTransform* rect = image->rectTransform();
+    rect->anchorMin = {0.2f, 0.5f};
+    rect->anchorMax = {0.8f, 0.5f};
+    image->sprite = "farm_title";
+    EXPECT_FALSE(image->SetNativeSize());
+    ExpectNear(rect->size(), {0.6f * 1080 + 10, 10});
+    SpriteSizes::Set("farm_title", {320, 96});
+    EXPECT_TRUE(image->SetNativeSize());
+    ExpectNear(rect->size(), {320, 96});
+    ExpectNear(rect->anchorMax, {0.2f, 0.5f});
+}
+
+TEST_F(LayoutTest, DrawListRunsCanvasBySortOrderThenDepthFirstThroughEachTree) {
+    Canvas* top = MakeCanvas("Top", 5);
+    Canvas* bottom = MakeCanvas("Bottom", 0);
+    Image* panel = MakeImage("Panel", bottom->transform(), {}, {500, 500});
+    Image* inPanel = MakeImage("InPanel", panel->transform(), {}, {100, 100});
+    Image* sibling = MakeImage("Sibling", bottom->transform(), {}, {100, 100});
+    Image* hidden = MakeImage("Hidden", bottom->transform(), {}, {100, 100});
+    hidden->gameObject()->SetActive(false);
+    Image* disabled = MakeImage("Disabled", bottom->transform(), {}, {100, 100});
+    disabled->SetEnabled(false);
+    Image* onTop = MakeImage("OnTop", top->transform(), {}, {100, 100});
+    std::vector<std::string> order;
+    for (const UiDrawItem& item : UiSystem::Get().DrawList()) order.push_back(item.graphic->name());
+    EXPECT_EQ(order, (std::vector<std::string>{"Panel", "InPanel", "Sibling", "OnTop"}));
+    (void)inPanel, (void)sibling, (void)onTop;
+}
+
+}  // namespace
+}  // namespace ui_test
