@@ -391,12 +391,33 @@ bool Component::IsInvoking(const std::string& name) const { return Engine::Get()
 
 void Engine::AddSystem(EngineSystem* system, int priority) {
     RemoveSystem(system);
+    if (systemsDispatching_ > 0) {
+        // A system may register from inside a hook (say, on first use in a tween callback): it joins
+        // once the hook has gone round, so the list being walked never changes under it.
+        addedSystems_.emplace_back(priority, system);
+        return;
+    }
     systems_.emplace_back(priority, system);
     std::stable_sort(systems_.begin(), systems_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 void Engine::RemoveSystem(EngineSystem* system) {
-    std::erase_if(systems_, [system](const auto& s) { return s.second == system; });
+    std::erase_if(addedSystems_, [system](const auto& s) { return s.second == system; });
+    for (auto& entry : systems_)
+        if (entry.second == system) entry.second = nullptr;
+    if (systemsDispatching_ == 0) std::erase_if(systems_, [](const auto& s) { return s.second == nullptr; });
+}
+
+template <class Hook> void Engine::ForEachSystem(Hook hook) {
+    ++systemsDispatching_;
+    for (size_t i = 0; i < systems_.size(); ++i)
+        if (EngineSystem* system = systems_[i].second) hook(*system);
+    if (--systemsDispatching_ > 0) return;
+    std::erase_if(systems_, [](const auto& s) { return s.second == nullptr; });
+    if (addedSystems_.empty()) return;
+    std::vector<std::pair<int, EngineSystem*>> added;
+    added.swap(addedSystems_);
+    for (auto& [priority, system] : added) AddSystem(system, priority);
 }
 
 void Engine::RunStarts() {
@@ -434,7 +455,7 @@ void Engine::RunPhysicsSteps() {
         t.fixedTime += Time::kFixedDeltaTime;
         t.inFixedStep = true;
         RunPhase(fixedUpdate_, &Component::FixedUpdate);
-        for (auto& [priority, system] : systems_) system->PhysicsStep(Time::kFixedDeltaTime);
+        ForEachSystem([](EngineSystem& system) { system.PhysicsStep(Time::kFixedDeltaTime); });
         Routines().ResumeAfterPhysicsStep();
         t.inFixedStep = false;
     }
@@ -451,16 +472,16 @@ void Engine::Step(float realDeltaSeconds) {
     t.time += t.deltaTime;
 
     MainThreadQueue::Drain();
-    for (auto& [priority, system] : systems_) system->BeginFrame();
+    ForEachSystem([](EngineSystem& system) { system.BeginFrame(); });
     RunStarts();
     RunPhysicsSteps();
     RunStarts();
     RunPhase(update_, &Component::Update);
     Routines().ResumeFramePass();
-    for (auto& [priority, system] : systems_) system->AfterRoutines();
+    ForEachSystem([](EngineSystem& system) { system.AfterRoutines(); });
     RunDelayedCalls();
     RunPhase(lateUpdate_, &Component::LateUpdate);
-    for (auto& [priority, system] : systems_) system->AfterLateUpdate();
+    ForEachSystem([](EngineSystem& system) { system.AfterLateUpdate(); });
     EndOfFrame();
 }
 
@@ -516,7 +537,7 @@ void Engine::UnloadSceneObjects() {
 }
 
 void Engine::Reset() {
-    for (auto& [priority, system] : systems_) system->Reset();
+    ForEachSystem([](EngineSystem& system) { system.Reset(); });
     for (SceneMembership m : {SceneMembership::Scene, SceneMembership::Persistent, SceneMembership::Template})
         for (GameObject* root : Roots(m))
             if (ObjectTable::Lookup(root->id())) DestroyNow(root);

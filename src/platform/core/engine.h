@@ -145,7 +145,10 @@ private:
     std::vector<Entry> destroyComponents_;
     std::vector<ObjectId> destroyObjects_;
     std::vector<std::function<void()>> endOfFrame_;
+    template <class Hook> void ForEachSystem(Hook hook);
     std::vector<std::pair<int, EngineSystem*>> systems_;
+    std::vector<std::pair<int, EngineSystem*>> addedSystems_;  // registered during a hook
+    int systemsDispatching_ = 0;
     std::vector<DelayedCall> delayed_;  // a heap on (due, order)
     uint64_t delayedOrder_ = 0;
     bool deadEntries_ = false;

@@ -256,3 +256,37 @@ TEST_F(LifecycleTest, FindByNameAndPathAndGetComponentVariants) {
 }
 
 }  // namespace
+
+namespace {
+
+// A system that registers another from inside its own hook, as a service does on first use.
+struct CountingSystem : engine::EngineSystem {
+    int frames = 0;
+    void AfterRoutines() override { ++frames; }
+};
+struct RegisteringSystem : engine::EngineSystem {
+    CountingSystem* late = nullptr;
+    void BeginFrame() override {
+        if (late) engine::Engine::Get().AddSystem(late, engine::kInputSystem);  // earlier priority than ours
+    }
+};
+
+class SystemTest : public testing_support::EngineTest {};
+
+TEST_F(SystemTest, ASystemRegisteredInsideAHookJoinsSafelyAndRunsFromTheNextHook) {
+    CountingSystem late;
+    RegisteringSystem registering;
+    registering.late = &late;
+    engine::Engine::Get().AddSystem(&registering, engine::kPhysicsSystem);
+    Frame();
+    EXPECT_EQ(late.frames, 1);  // joined after BeginFrame, in time for this frame's AfterRoutines
+    registering.late = nullptr;
+    Frame();
+    EXPECT_EQ(late.frames, 2);
+    engine::Engine::Get().RemoveSystem(&late);
+    engine::Engine::Get().RemoveSystem(&registering);
+    Frame();
+    EXPECT_EQ(late.frames, 2);
+}
+
+}  // namespace
