@@ -61,6 +61,16 @@ struct Mat4 {
         return r;
     }
 
+    // Orthographic for a view looking along +Z: `halfHeight` world units above and below the centre.
+    static Mat4 Orthographic(float halfHeight, float aspect, float nearZ, float farZ) {
+        Mat4 r;
+        r.at(0, 0) = 1.0f / (halfHeight * aspect);
+        r.at(1, 1) = 1.0f / halfHeight;
+        r.at(2, 2) = 2.0f / (farZ - nearZ);
+        r.at(2, 3) = -(farZ + nearZ) / (farZ - nearZ);
+        return r;
+    }
+
     // Pixels with the origin at the top left, y down, for the UI.
     static Mat4 Ortho2D(float width, float height) {
         Mat4 r;

@@ -1,6 +1,7 @@
 #include "app/desktop/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #pragma GCC diagnostic push
@@ -21,33 +22,56 @@ const char* kVersion = "#version 330 core\n";
 const char* kShapeVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
+layout(location = 2) in vec4 aRow0;  // the model matrix's three rows (the fourth is 0 0 0 1)
+layout(location = 3) in vec4 aRow1;
+layout(location = 4) in vec4 aRow2;
+layout(location = 5) in vec4 aColor;
+layout(location = 6) in vec4 aStyle;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
+out vec3 vWorld;
+out vec3 vLocal;
 out vec4 vColor;
+out vec4 vStyle;
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vNormal = mat3(model) * aNormal;
+    vec4 p = vec4(aPosition, 1.0);
+    vec4 world = vec4(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p), 1.0);
+    vNormal = vec3(dot(aRow0.xyz, aNormal), dot(aRow1.xyz, aNormal), dot(aRow2.xyz, aNormal));
+    vWorld = world.xyz;
+    vLocal = aPosition;
     vColor = aColor;
-    gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
+    vStyle = aStyle;
+    gl_Position = uViewProjection * world;
 }
 )";
 
+// style.x: 1 lit, 0 flat colour; style.y > 0: a disc fading out over that part of its radius;
+// style.z: the sign of the model's determinant (a mirrored instance turns its winding over).
+// Thin surfaces (planes, discs, grass) are lit from whichever side faces the eye; see-through
+// closed shapes show only the faces turned towards it.
 const char* kShapeFragment = R"(
 precision mediump float;
 in vec3 vNormal;
+in vec3 vWorld;
+in vec3 vLocal;
 in vec4 vColor;
+in vec4 vStyle;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform float uTwoSided;
+uniform float uCullBack;
 out vec4 fragColor;
 void main() {
-    float diffuse = max(dot(normalize(vNormal), -normalize(uLightDirection)), 0.0);
-    fragColor = vec4(vColor.rgb * (uAmbient + uLightColor * diffuse), vColor.a);
+    if (uCullBack > 0.5 && gl_FrontFacing != (vStyle.z > 0.0)) discard;
+    vec3 n = normalize(vNormal);
+    if (uTwoSided > 0.5 && dot(n, uEye - vWorld) < 0.0) n = -n;
+    float diffuse = max(dot(n, -normalize(uLightDirection)), 0.0);
+    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
+    float alpha = vColor.a;
+    if (vStyle.y > 0.0) alpha *= 1.0 - smoothstep(1.0 - vStyle.y, 1.0, length(vLocal.xz) * 2.0);
+    fragColor = vec4(mix(vColor.rgb, lit, vStyle.x), alpha);
 }
 )";
 
@@ -55,12 +79,15 @@ const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aPicture;
 uniform mat4 uProjection;
 out vec2 vUv;
 out vec4 vColor;
+out float vPicture;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vPicture = aPicture;
     gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
 }
 )";
@@ -69,10 +96,15 @@ const char* kUiFragment = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
+in float vPicture;
 uniform sampler2D uAtlas;
+uniform sampler2D uPictures;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+    if (vPicture > 0.5)
+        fragColor = texture(uPictures, vUv) * vColor;
+    else
+        fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
 }
 )";
 
@@ -109,22 +141,63 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error) {
     return ok ? program : 0;
 }
 
-void CopyMatrix(const Mat4& m, float out[16]) { std::copy(m.m, m.m + 16, out); }
+// The first three rows of an affine matrix.
+void CopyRows(const Mat4& m, float out[12]) {
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) out[r * 4 + c] = m.at(r, c);
+}
+
+constexpr int kInstanceAttributes = 5;  // three model rows, colour, style
+
+bool TwoSided(MeshKind kind) { return kind == MeshKind::Plane || kind == MeshKind::Disc || kind == MeshKind::GrassTuft; }
+MeshKind KindOf(size_t slot) { return static_cast<MeshKind>(slot / kMeshDetails); }
+size_t Slot(MeshKind kind, int detail) { return static_cast<size_t>(kind) * kMeshDetails + size_t(detail); }
+// A shape this small on screen (its bounding radius in pixels) loses nothing with the coarse cut.
+constexpr float kCoarseBelowPixels = 40;
+
+GLuint MakeTexture(GLenum internalFormat, GLenum format, int width, int height, const unsigned char* pixels) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(internalFormat), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+// The eye position of a view matrix (rotation R, translation t): -R^T t.
+engine::Vector3 EyeOf(const Mat4& view) {
+    engine::Vector3 t{view.at(0, 3), view.at(1, 3), view.at(2, 3)};
+    return {-(view.at(0, 0) * t.x + view.at(1, 0) * t.y + view.at(2, 0) * t.z),
+            -(view.at(0, 1) * t.x + view.at(1, 1) * t.y + view.at(2, 1) * t.z),
+            -(view.at(0, 2) * t.x + view.at(1, 2) * t.y + view.at(2, 2) * t.z)};
+}
 
 }  // namespace
 
-bool Renderer::Init(const std::string& fontPath, std::string& error) {
+bool Renderer::Init(const RendererAssets& assets, std::string& error) {
     shapeProgram_ = Link(kShapeVertex, kShapeFragment, error);
     uiProgram_ = Link(kUiVertex, kUiFragment, error);
     if (!shapeProgram_ || !uiProgram_) return false;
-    if (!font_.Load(fontPath, error)) return false;
+    if (!font_.Load(assets.fontPath, error)) return false;
+    warnings_.clear();
+    if (!assets.picturesDirectory.empty()) pictures_.Build(assets.picturesDirectory, warnings_);
 
     glGenBuffers(1, &instanceVbo_);
     for (size_t k = 0; k < meshVao_.size(); ++k) {
-        std::vector<Vertex> vertices = BuildMesh(static_cast<MeshKind>(k));
-        meshVertices_[k] = static_cast<GLsizei>(vertices.size());
+        IndexedMesh mesh = BuildIndexedMesh(KindOf(k), int(k % kMeshDetails));
+        const std::vector<Vertex>& vertices = mesh.vertices;
+        meshIndices_[k] = static_cast<GLsizei>(mesh.indices.size());
         glGenVertexArrays(1, &meshVao_[k]);
         glBindVertexArray(meshVao_[k]);
+        glGenBuffers(1, &meshIbo_[k]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_[k]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint16_t)), mesh.indices.data(),
+                     GL_STATIC_DRAW);
         glGenBuffers(1, &meshVbo_[k]);
         glBindBuffer(GL_ARRAY_BUFFER, meshVbo_[k]);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
@@ -133,11 +206,11 @@ bool Renderer::Init(const std::string& fontPath, std::string& error) {
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        for (int i = 0; i < 5; ++i) {
-            glEnableVertexAttribArray(2 + i);
-            glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  reinterpret_cast<void*>(i * 4 * sizeof(float)));
-            glVertexAttribDivisor(2 + i, 1);
+        for (int i = 0; i < kInstanceAttributes; ++i) {
+            glEnableVertexAttribArray(GLuint(2 + i));
+            glVertexAttribPointer(GLuint(2 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<void*>(size_t(i) * 4 * sizeof(float)));
+            glVertexAttribDivisor(GLuint(2 + i), 1);
         }
     }
 
@@ -145,21 +218,22 @@ bool Renderer::Init(const std::string& fontPath, std::string& error) {
     glBindVertexArray(uiVao_);
     glGenBuffers(1, &uiVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(4 * sizeof(float)));
+    const GLint sizes[4] = {2, 2, 4, 1};
+    size_t offset = 0;
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offset));
+        offset += size_t(sizes[i]) * sizeof(float);
+    }
     glBindVertexArray(0);
 
-    glGenTextures(1, &fontTexture_);
-    glBindTexture(GL_TEXTURE_2D, fontTexture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 font_.atlas().data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Faces whose edges turn about their normal the mesh's way face the eye (see meshes.cpp).
+    glFrontFace(GL_CW);
+    fontTexture_ = MakeTexture(GL_R8, GL_RED, Font::kAtlasSize, Font::kAtlasSize, font_.atlas().data());
+    const RgbaImage& atlas = pictures_.image();
+    const unsigned char blank[4] = {255, 255, 255, 255};
+    pictureTexture_ = atlas.pixels.empty() ? MakeTexture(GL_RGBA8, GL_RGBA, 1, 1, blank)
+                                           : MakeTexture(GL_RGBA8, GL_RGBA, atlas.width, atlas.height, atlas.pixels.data());
     return true;
 }
 
@@ -168,17 +242,23 @@ void Renderer::Shutdown() {
     glDeleteProgram(uiProgram_);
     glDeleteVertexArrays(GLsizei(meshVao_.size()), meshVao_.data());
     glDeleteBuffers(GLsizei(meshVbo_.size()), meshVbo_.data());
+    glDeleteBuffers(GLsizei(meshIbo_.size()), meshIbo_.data());
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
     glDeleteTextures(1, &fontTexture_);
+    glDeleteTextures(1, &pictureTexture_);
+    shapeProgram_ = uiProgram_ = 0;
 }
 
 void Renderer::BeginFrame(int width, int height, engine::Color sky) {
     width_ = width;
     height_ = height;
     drawCalls_ = 0;
+    culled_ = 0;
     for (auto& list : opaque_) list.clear();
+    for (auto& list : mirrored_) list.clear();
+    shadows_.clear();
     transparent_.clear();
     ui_.clear();
     glViewport(0, 0, width, height);
@@ -190,108 +270,235 @@ void Renderer::SetCamera(const Mat4& view, const Mat4& projection, const Light& 
     view_ = view;
     projection_ = projection;
     light_ = light;
+    // The view's planes from the rows of the view-projection matrix (Gribb and Hartmann).
+    Mat4 vp = projection_ * view_;
+    auto row = [&vp](int r) { return engine::Vector4{vp.at(r, 0), vp.at(r, 1), vp.at(r, 2), vp.at(r, 3)}; };
+    engine::Vector4 x = row(0), y = row(1), z = row(2), w = row(3);
+    auto plane = [](engine::Vector4 a, engine::Vector4 b, float sign) {
+        engine::Vector4 p{a.x + sign * b.x, a.y + sign * b.y, a.z + sign * b.z, a.w + sign * b.w};
+        float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        return length > 0 ? engine::Vector4{p.x / length, p.y / length, p.z / length, p.w / length} : p;
+    };
+    frustum_ = {plane(w, x, 1), plane(w, x, -1), plane(w, y, 1), plane(w, y, -1), plane(w, z, 1), plane(w, z, -1)};
 }
 
-void Renderer::AddShape(MeshKind kind, const Mat4& model, engine::Color color) {
+size_t Renderer::SlotFor(MeshKind kind, const Mat4& model, float& depth) const {
+    engine::Vector3 c0{model.at(0, 0), model.at(1, 0), model.at(2, 0)}, c1{model.at(0, 1), model.at(1, 1), model.at(2, 1)},
+        c2{model.at(0, 2), model.at(1, 2), model.at(2, 2)};
+    engine::Vector3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+    if (kind == MeshKind::GrassTuft) centre += c1 * 0.5f;  // a tuft stands on its origin
+    float radius = 0.5f * (c0.magnitude() + c1.magnitude() + c2.magnitude());
+    for (const engine::Vector4& p : frustum_)
+        if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) return kSlots;
+    depth = view_.at(2, 0) * centre.x + view_.at(2, 1) * centre.y + view_.at(2, 2) * centre.z + view_.at(2, 3);
+    bool perspective = projection_.at(3, 2) != 0;
+    float pixels = radius * projection_.at(1, 1) * float(height_) * 0.5f / (perspective ? std::max(depth, 1e-3f) : 1.0f);
+    return Slot(kind, pixels < kCoarseBelowPixels ? 1 : 0);
+}
+
+Renderer::Instance Renderer::MakeInstance(const Mat4& model, engine::Color color, ShapeStyle style) {
     Instance instance;
-    CopyMatrix(model, instance.model);
+    CopyRows(model, instance.rows);
     instance.color[0] = color.r, instance.color[1] = color.g, instance.color[2] = color.b, instance.color[3] = color.a;
-    if (color.a >= 0.999f) {
-        opaque_[static_cast<size_t>(kind)].push_back(instance);
+    instance.style[0] = style.lit ? 1.0f : 0.0f, instance.style[1] = style.softEdge;
+    float det = model.at(0, 0) * (model.at(1, 1) * model.at(2, 2) - model.at(1, 2) * model.at(2, 1)) -
+                model.at(0, 1) * (model.at(1, 0) * model.at(2, 2) - model.at(1, 2) * model.at(2, 0)) +
+                model.at(0, 2) * (model.at(1, 0) * model.at(2, 1) - model.at(1, 1) * model.at(2, 0));
+    instance.style[2] = det < 0 ? -1.0f : 1.0f, instance.style[3] = 0;
+    return instance;
+}
+
+void Renderer::AddShape(MeshKind kind, const Mat4& model, engine::Color color, ShapeStyle style) {
+    if (color.a <= 0.001f) return;
+    float depth = 0;
+    size_t slot = SlotFor(kind, model, depth);
+    if (slot == kSlots) {
+        ++culled_;
         return;
     }
-    Mat4 viewModel = view_ * model;
-    transparent_.push_back({kind, instance, viewModel.at(2, 3)});
+    Instance instance = MakeInstance(model, color, style);
+    if (color.a >= 0.999f && style.softEdge <= 0)
+        (instance.style[2] < 0 ? mirrored_ : opaque_)[slot].push_back(instance);
+    else
+        transparent_.push_back({slot, instance, depth});
 }
 
-void Renderer::DrawInstances(MeshKind kind, const Instance* data, size_t count) {
+void Renderer::AddShadow(const Mat4& model, float opacity) {
+    float depth = 0;
+    if (SlotFor(MeshKind::Disc, model, depth) == kSlots) {
+        ++culled_;
+        return;
+    }
+    shadows_.push_back(MakeInstance(model, engine::Color{0, 0, 0, opacity}, ShapeStyle{false, 0.6f}));
+}
+
+void Renderer::Queue(size_t slot, const Instance* data, size_t count, Pass pass) {
     if (count == 0) return;
-    size_t k = static_cast<size_t>(kind);
-    glBindVertexArray(meshVao_[k]);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(Instance)), data, GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, meshVertices_[k], GLsizei(count));
+    batches_.push_back({slot, frameInstances_.size(), count, pass});
+    frameInstances_.insert(frameInstances_.end(), data, data + count);
+}
+
+void Renderer::DrawBatch(const Batch& batch) {
+    MeshKind kind = KindOf(batch.slot);
+    bool closed = !TwoSided(kind);
+    glUniform1f(glGetUniformLocation(shapeProgram_, "uTwoSided"), closed ? 0.0f : 1.0f);
+    // Solid closed shapes leave out their far faces before rasterising (a mirrored instance turns
+    // its winding over); see-through ones drop them in the shader, their runs mixing both kinds.
+    glUniform1f(glGetUniformLocation(shapeProgram_, "uCullBack"), batch.pass == Pass::Blended && closed ? 1.0f : 0.0f);
+    if (closed && (batch.pass == Pass::Solid || batch.pass == Pass::SolidMirrored)) {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(batch.pass == Pass::Solid ? GL_CW : GL_CCW);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
     ++drawCalls_;
+    glBindVertexArray(meshVao_[batch.slot]);
+    // The batch's run of the frame's one instance buffer (no base instance in GL ES 3.0).
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    size_t base = batch.first * sizeof(Instance);
+    for (GLuint i = 0; i < kInstanceAttributes; ++i)
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
+    glDrawElementsInstanced(GL_TRIANGLES, meshIndices_[batch.slot], GL_UNSIGNED_SHORT, nullptr, GLsizei(batch.count));
 }
 
-void Renderer::Push2D(float x, float y, float u, float v, engine::Color c) { ui_.push_back({x, y, u, v, c.r, c.g, c.b, c.a}); }
+void Renderer::Push2D(const Frame2D& frame, float x, float y, float u, float v, engine::Color c, float picture) {
+    float wx, wy;
+    frame.Apply(x, y, wx, wy);
+    ui_.push_back({wx, wy, u, v, c.r, c.g, c.b, c.a, picture});
+}
 
-void Renderer::AddRect(float x, float y, float w, float h, engine::Color color) {
+void Renderer::AddRect(float x, float y, float w, float h, engine::Color color, const Frame2D& frame) {
     float u = font_.whiteU(), v = font_.whiteV();
-    Push2D(x, y, u, v, color);
-    Push2D(x + w, y, u, v, color);
-    Push2D(x + w, y + h, u, v, color);
-    Push2D(x, y, u, v, color);
-    Push2D(x + w, y + h, u, v, color);
-    Push2D(x, y + h, u, v, color);
+    Push2D(frame, x, y, u, v, color);
+    Push2D(frame, x + w, y, u, v, color);
+    Push2D(frame, x + w, y + h, u, v, color);
+    Push2D(frame, x, y, u, v, color);
+    Push2D(frame, x + w, y + h, u, v, color);
+    Push2D(frame, x, y + h, u, v, color);
 }
 
-void Renderer::AddTriangle(const float xy[6], engine::Color color) {
-    for (int i = 0; i < 3; ++i) Push2D(xy[2 * i], xy[2 * i + 1], font_.whiteU(), font_.whiteV(), color);
+void Renderer::AddTriangle(const float xy[6], engine::Color color, const Frame2D& frame) {
+    for (int i = 0; i < 3; ++i) Push2D(frame, xy[2 * i], xy[2 * i + 1], font_.whiteU(), font_.whiteV(), color);
 }
 
-void Renderer::AddText(const std::string& text, float x, float y, float pixelHeight, engine::Color color) {
+void Renderer::AddPictureTriangle(const PicturePoint p[3], const PictureRegion& picture, engine::Color tint, const Frame2D& frame) {
+    for (int i = 0; i < 3; ++i)
+        Push2D(frame, p[i].x, p[i].y, picture.u0 + (picture.u1 - picture.u0) * p[i].u,
+               picture.v0 + (picture.v1 - picture.v0) * p[i].v, tint, 1);
+}
+
+void Renderer::AddPicture(float x, float y, float w, float h, const PictureRegion& picture, engine::Color tint, float border,
+                          const Frame2D& frame) {
+    // Columns and rows of the nine slices; without a border, one stretched quad.
+    border = picture.border > 0 ? std::min({border, std::fabs(w) / 2, std::fabs(h) / 2}) : 0;
+    int slices = border > 0 ? 3 : 1;
+    float xs[4] = {x, x + border, x + w - border, x + w}, ys[4] = {y, y + border, y + h - border, y + h};
+    float us[4] = {0, picture.border, 1 - picture.border, 1}, vs[4] = {0, picture.border, 1 - picture.border, 1};
+    if (slices == 1) xs[1] = x + w, ys[1] = y + h, us[1] = vs[1] = 1;
+    for (int row = 0; row < slices; ++row)
+        for (int col = 0; col < slices; ++col) {
+            PicturePoint a{xs[col], ys[row], us[col], vs[row]}, b{xs[col + 1], ys[row], us[col + 1], vs[row]};
+            PicturePoint c{xs[col + 1], ys[row + 1], us[col + 1], vs[row + 1]}, d{xs[col], ys[row + 1], us[col], vs[row + 1]};
+            const PicturePoint first[3] = {a, b, c}, second[3] = {a, c, d};
+            AddPictureTriangle(first, picture, tint, frame);
+            AddPictureTriangle(second, picture, tint, frame);
+        }
+}
+
+void Renderer::AddText(const std::string& text, float x, float y, float pixelHeight, engine::Color color, const Frame2D& frame) {
     float baseline = y + font_.Ascent(pixelHeight);
     for (const Font::Quad& q : font_.Layout(text, pixelHeight)) {
         float x0 = x + q.x0, x1 = x + q.x1, y0 = baseline + q.y0, y1 = baseline + q.y1;
-        Push2D(x0, y0, q.u0, q.v0, color);
-        Push2D(x1, y0, q.u1, q.v0, color);
-        Push2D(x1, y1, q.u1, q.v1, color);
-        Push2D(x0, y0, q.u0, q.v0, color);
-        Push2D(x1, y1, q.u1, q.v1, color);
-        Push2D(x0, y1, q.u0, q.v1, color);
+        Push2D(frame, x0, y0, q.u0, q.v0, color);
+        Push2D(frame, x1, y0, q.u1, q.v0, color);
+        Push2D(frame, x1, y1, q.u1, q.v1, color);
+        Push2D(frame, x0, y0, q.u0, q.v0, color);
+        Push2D(frame, x1, y1, q.u1, q.v1, color);
+        Push2D(frame, x0, y1, q.u0, q.v1, color);
     }
 }
 
 void Renderer::EndFrame() {
-    Mat4 viewProjection = projection_ * view_;
+    // Every instance of the frame goes up in one buffer: opaque batches, the shadows, then the
+    // see-through shapes back to front, consecutive ones of one mesh in one call (which keeps their order).
+    batches_.clear();
+    frameInstances_.clear();
+    for (size_t k = 0; k < opaque_.size(); ++k) Queue(k, opaque_[k].data(), opaque_[k].size(), Pass::Solid);
+    for (size_t k = 0; k < mirrored_.size(); ++k) Queue(k, mirrored_[k].data(), mirrored_[k].size(), Pass::SolidMirrored);
+    // Shadows are soft blurs: the coarse disc serves them all.
+    Queue(Slot(MeshKind::Disc, kMeshDetails - 1), shadows_.data(), shadows_.size(), Pass::Blended);
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const Transparent& a, const Transparent& b) { return a.depth > b.depth; });
+    for (size_t i = 0; i < transparent_.size();) {
+        size_t slot = transparent_[i].slot, first = frameInstances_.size();
+        for (; i < transparent_.size() && transparent_[i].slot == slot; ++i) frameInstances_.push_back(transparent_[i].instance);
+        batches_.push_back({slot, first, frameInstances_.size() - first, Pass::Blended});
+    }
+
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glUseProgram(shapeProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(shapeProgram_, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
-    glUniform3f(glGetUniformLocation(shapeProgram_, "uLightDirection"), light_.direction.x, light_.direction.y,
-                light_.direction.z);
-    glUniform3f(glGetUniformLocation(shapeProgram_, "uLightColor"), light_.color.r, light_.color.g, light_.color.b);
-    glUniform3f(glGetUniformLocation(shapeProgram_, "uAmbient"), light_.ambient.r, light_.ambient.g, light_.ambient.b);
-    for (size_t k = 0; k < opaque_.size(); ++k)
-        DrawInstances(static_cast<MeshKind>(k), opaque_[k].data(), opaque_[k].size());
-
-    // Transparent shapes (fades, shadows) back to front, without writing depth.
-    std::sort(transparent_.begin(), transparent_.end(), [](const Transparent& a, const Transparent& b) { return a.depth > b.depth; });
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const Transparent& t : transparent_) DrawInstances(t.kind, &t.instance, 1);
-    glDepthMask(GL_TRUE);
-
-    if (!ui_.empty()) {
-        glDisable(GL_DEPTH_TEST);
-        glUseProgram(uiProgram_);
-        Mat4 ortho = Mat4::Ortho2D(float(width_), float(height_));
-        glUniformMatrix4fv(glGetUniformLocation(uiProgram_, "uProjection"), 1, GL_FALSE, ortho.m);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, fontTexture_);
-        glUniform1i(glGetUniformLocation(uiProgram_, "uAtlas"), 0);
-        glBindVertexArray(uiVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ui_.size() * sizeof(Vertex2D)), ui_.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(ui_.size()));
-        ++drawCalls_;
+    if (!batches_.empty()) {
+        glUseProgram(shapeProgram_);
+        Mat4 viewProjection = projection_ * view_;
+        engine::Vector3 eye = EyeOf(view_), toLight = light_.direction.normalized();
+        glUniformMatrix4fv(glGetUniformLocation(shapeProgram_, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
+        glUniform3f(glGetUniformLocation(shapeProgram_, "uLightDirection"), toLight.x, toLight.y, toLight.z);
+        glUniform3f(glGetUniformLocation(shapeProgram_, "uLightColor"), light_.color.r, light_.color.g, light_.color.b);
+        glUniform3f(glGetUniformLocation(shapeProgram_, "uAmbient"), light_.ambient.r, light_.ambient.g, light_.ambient.b);
+        glUniform3f(glGetUniformLocation(shapeProgram_, "uEye"), eye.x, eye.y, eye.z);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frameInstances_.size() * sizeof(Instance)), frameInstances_.data(),
+                     GL_STREAM_DRAW);
+        bool blending = false;
+        for (const Batch& batch : batches_) {
+            if (batch.pass == Pass::Blended && !blending) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+                blending = true;
+            }
+            DrawBatch(batch);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
     }
+    DrawScreen();
     glBindVertexArray(0);
 }
 
+void Renderer::DrawScreen() {
+    if (ui_.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram_);
+    Mat4 ortho = Mat4::Ortho2D(float(width_), float(height_));
+    glUniformMatrix4fv(glGetUniformLocation(uiProgram_, "uProjection"), 1, GL_FALSE, ortho.m);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glUniform1i(glGetUniformLocation(uiProgram_, "uAtlas"), 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, pictureTexture_);
+    glUniform1i(glGetUniformLocation(uiProgram_, "uPictures"), 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ui_.size() * sizeof(Vertex2D)), ui_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(ui_.size()));
+    ++drawCalls_;
+}
+
 bool Renderer::Screenshot(const std::string& path, std::string& error) const {
-    std::vector<unsigned char> pixels(size_t(width_) * height_ * 4);
+    std::vector<unsigned char> pixels(size_t(width_) * height_ * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     // GL rows run bottom up; PNG rows top down.
     std::vector<unsigned char> flipped(pixels.size());
-    size_t row = size_t(width_) * 4;
+    size_t row = size_t(width_) * 3;
     for (int y = 0; y < height_; ++y)
         std::copy_n(&pixels[size_t(height_ - 1 - y) * row], row, &flipped[size_t(y) * row]);
-    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-    if (!stbi_write_png(path.c_str(), width_, height_, 4, flipped.data(), int(row))) {
+    if (!stbi_write_png(path.c_str(), width_, height_, 3, flipped.data(), int(row))) {
         error = "cannot write " + path;
         return false;
     }

@@ -1,15 +1,18 @@
 #pragma once
-// Draws what the engine's state says: shapes (instanced per mesh kind, lit by one directional
-// light), then screen-space quads and text in one batch. It decides nothing about the game.
+// Draws what it is handed: shapes (instanced per mesh kind, lit by one directional light), blob
+// shadows in one batch, transparent shapes back to front, then screen-space quads, pictures and
+// text in one batch. It knows nothing of the engine's objects (scene_view.h walks those).
 #include <array>
 #include <string>
 #include <vector>
 
 #include "app/desktop/font.h"
 #include "app/desktop/gl.h"
+#include "app/desktop/image.h"
 #include "app/desktop/mat4.h"
 #include "app/desktop/meshes.h"
 #include "platform/core/math.h"
+#include "platform/visual/vector4.h"
 
 namespace desktop {
 
@@ -19,57 +22,130 @@ struct Light {
     engine::Color ambient{0.45f, 0.47f, 0.52f, 1};
 };
 
+// How one shape instance is shaded.
+struct ShapeStyle {
+    bool lit = true;
+    // > 0: a disc whose alpha fades out over this fraction of its radius (shadows, particles).
+    float softEdge = 0;
+};
+
+// An affine map from local 2D coordinates to window pixels: origin + x * axisX + y * axisY.
+struct Frame2D {
+    float ox = 0, oy = 0;
+    float xx = 1, xy = 0;  // axisX
+    float yx = 0, yy = 1;  // axisY
+    void Apply(float x, float y, float& outX, float& outY) const {
+        outX = ox + x * xx + y * yx;
+        outY = oy + x * xy + y * yy;
+    }
+};
+
+struct RendererAssets {
+    std::string fontPath;
+    std::string picturesDirectory;  // PNG files; empty or missing: images draw as plain rects
+};
+
 class Renderer {
 public:
-    bool Init(const std::string& fontPath, std::string& error);
+    bool Init(const RendererAssets& assets, std::string& error);
     void Shutdown();
+    // Lines about assets that could not be loaded (the renderer still works without them).
+    const std::vector<std::string>& warnings() const { return warnings_; }
 
     void BeginFrame(int width, int height, engine::Color sky);
+    // The camera first: shapes outside its view are left out as they are added.
     void SetCamera(const Mat4& view, const Mat4& projection, const Light& light);
-    // 3D: collected, then drawn by EndFrame (opaque instanced, transparent back to front).
-    void AddShape(MeshKind kind, const Mat4& model, engine::Color color);
-    // 2D in window pixels, origin top left; drawn over the scene in the order given.
-    void AddRect(float x, float y, float w, float h, engine::Color color);
-    void AddTriangle(const float xy[6], engine::Color color);
-    void AddText(const std::string& text, float x, float y, float pixelHeight, engine::Color color);
+    void SetLight(const Light& light) { light_ = light; }
+    const Mat4& view() const { return view_; }
+    const Mat4& projection() const { return projection_; }
+
+    // 3D: collected, then drawn by EndFrame (opaque instanced, shadows, transparent back to front).
+    // A shape outside the view is dropped; a small one on screen takes its mesh's coarse cut.
+    void AddShape(MeshKind kind, const Mat4& model, engine::Color color, ShapeStyle style = {});
+    // A soft dark disc on the ground; all shadows of a frame share one draw call.
+    void AddShadow(const Mat4& model, float opacity);
+
+    // 2D in window pixels, origin top left; drawn over the scene in the order given. Each call may
+    // place its local coordinates through a frame (rotated, scaled UI rects; world labels).
+    void AddRect(float x, float y, float w, float h, engine::Color color, const Frame2D& frame = {});
+    void AddTriangle(const float xy[6], engine::Color color, const Frame2D& frame = {});
+    struct PicturePoint {
+        float x, y;  // local coordinates
+        float u, v;  // 0..1 across the picture, v down
+    };
+    void AddPictureTriangle(const PicturePoint p[3], const PictureRegion& picture, engine::Color tint, const Frame2D& frame = {});
+    // A picture stretched over the rect; nine-sliced with `border` local units when the picture has a
+    // frame border.
+    void AddPicture(float x, float y, float w, float h, const PictureRegion& picture, engine::Color tint, float border,
+                    const Frame2D& frame = {});
+    // Text with its top at y (the line's ascent below it).
+    void AddText(const std::string& text, float x, float y, float pixelHeight, engine::Color color, const Frame2D& frame = {});
     float TextWidth(const std::string& text, float pixelHeight) const { return font_.Width(text, pixelHeight); }
+    float TextAscent(float pixelHeight) const { return font_.Ascent(pixelHeight); }
+    const PictureRegion* FindPicture(const std::string& name) const { return pictures_.Find(name); }
+    const PictureAtlas& pictures() const { return pictures_; }
+
     void EndFrame();
 
     int drawCalls() const { return drawCalls_; }
-    // Reads the back buffer of the finished frame into an RGBA PNG.
+    int culledShapes() const { return culled_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Reads the back buffer of the finished frame into an RGB PNG.
     bool Screenshot(const std::string& path, std::string& error) const;
 
 private:
     struct Instance {
-        float model[16];
+        float rows[12];  // the model matrix's first three rows
         float color[4];
+        float style[4];  // lit, soft edge, determinant sign, unused
     };
+    static constexpr size_t kSlots = static_cast<size_t>(MeshKind::Count) * kMeshDetails;
     struct Transparent {
-        MeshKind kind;
+        size_t slot;
         Instance instance;
         float depth;
     };
     struct Vertex2D {
         float x, y, u, v;
         float r, g, b, a;
+        float picture;  // 0: font atlas alpha (glyphs, solid), 1: picture atlas colour
     };
-    void DrawInstances(MeshKind kind, const Instance* data, size_t count);
-    void Push2D(float x, float y, float u, float v, engine::Color c);
+    static Instance MakeInstance(const Mat4& model, engine::Color color, ShapeStyle style);
+    enum class Pass { Solid, SolidMirrored, Blended };
+    struct Batch {
+        size_t slot, first, count;
+        Pass pass;
+    };
+    void Queue(size_t slot, const Instance* data, size_t count, Pass pass);
+    void DrawBatch(const Batch& batch);
+    // The mesh slot to draw a shape with, or kSlots when it lies outside the view.
+    size_t SlotFor(MeshKind kind, const Mat4& model, float& depth) const;
+    void DrawScreen();
+    void Push2D(const Frame2D& frame, float x, float y, float u, float v, engine::Color c, float picture = 0);
 
     GLuint shapeProgram_ = 0, uiProgram_ = 0;
-    std::array<GLuint, static_cast<size_t>(MeshKind::Count)> meshVao_{}, meshVbo_{};
-    std::array<GLsizei, static_cast<size_t>(MeshKind::Count)> meshVertices_{};
+    std::array<GLuint, kSlots> meshVao_{}, meshVbo_{}, meshIbo_{};
+    std::array<GLsizei, kSlots> meshIndices_{};
+
     GLuint instanceVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
     Font font_;
-    GLuint fontTexture_ = 0;
+    PictureAtlas pictures_;
+    GLuint fontTexture_ = 0, pictureTexture_ = 0;
+    std::vector<std::string> warnings_;
 
     int width_ = 0, height_ = 0;
     Mat4 view_, projection_;
     Light light_;
-    std::array<std::vector<Instance>, static_cast<size_t>(MeshKind::Count)> opaque_;
+    std::array<engine::Vector4, 6> frustum_{};  // planes: inside where dot(xyz, p) + w >= 0
+    std::array<std::vector<Instance>, kSlots> opaque_, mirrored_;
+    std::vector<Instance> shadows_;
     std::vector<Transparent> transparent_;
+    std::vector<Instance> frameInstances_;  // what EndFrame uploads
+    std::vector<Batch> batches_;
     std::vector<Vertex2D> ui_;
     int drawCalls_ = 0;
+    int culled_ = 0;
 };
 
 }  // namespace desktop

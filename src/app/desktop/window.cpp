@@ -2,6 +2,10 @@
 
 #include <GLFW/glfw3.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 namespace desktop {
 
 namespace {
@@ -19,14 +23,32 @@ void ToFramebuffer(GLFWwindow* w, double& x, double& y) {
 
 Window::~Window() {
     if (window_) glfwDestroyWindow(window_);
-    glfwTerminate();
+}
+
+bool Window::InitSystem(std::string& error) {
+    // GLFW reports why it failed through this callback; keep the first reason for the message.
+    static std::string reason;
+    reason.clear();
+    glfwSetErrorCallback([](int, const char* description) {
+        if (reason.empty()) reason = description;
+    });
+    // An X server resets for a moment when its last client leaves, and a window opened meanwhile
+    // finds no display. So the window system stays up until the process ends (windows come and
+    // go in tests), and a failed start, maybe another program leaving, is tried again a few times.
+    static bool terminateAtExit = false;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (glfwInit()) {
+            if (!terminateAtExit) terminateAtExit = std::atexit(glfwTerminate) == 0;
+            return true;
+        }
+    }
+    error = "no display: the window system could not start" + (reason.empty() ? std::string() : " (" + reason + ")");
+    return false;
 }
 
 bool Window::Open(int width, int height, bool fullscreen, const std::string& title, std::string& error) {
-    if (!glfwInit()) {
-        error = "no display: the window system could not start";
-        return false;
-    }
+    if (!InitSystem(error)) return false;
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
@@ -43,7 +65,7 @@ bool Window::Open(int width, int height, bool fullscreen, const std::string& tit
         return false;
     }
     glfwMakeContextCurrent(window_);
-    glfwSwapInterval(1);
+    SetVsync(true);
     glfwSetWindowUserPointer(window_, this);
     glfwSetMouseButtonCallback(window_, OnMouseButton);
     glfwSetCursorPosCallback(window_, OnCursor);
@@ -51,8 +73,11 @@ bool Window::Open(int width, int height, bool fullscreen, const std::string& tit
     return true;
 }
 
+void Window::SetVsync(bool on) { glfwSwapInterval(on ? 1 : 0); }
+
 bool Window::Poll() {
     glfwPollEvents();
+    if (glfwGetKey(window_, GLFW_KEY_ESCAPE) == GLFW_PRESS) glfwSetWindowShouldClose(window_, GLFW_TRUE);
     return !glfwWindowShouldClose(window_);
 }
 

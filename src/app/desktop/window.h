@@ -1,5 +1,6 @@
 #pragma once
 // The desktop window (GLFW, OpenGL 3.3 core): opens, reports its size, pointer and keys, presents.
+// Pointer positions are framebuffer pixels from the top left.
 #include <functional>
 #include <string>
 
@@ -14,9 +15,18 @@ struct WindowEvents {
 
 class Window {
 public:
+    Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
     ~Window();
+
+    // Starts the window system; false (with a message) where there is no display.
+    static bool InitSystem(std::string& error);
+
     bool Open(int width, int height, bool fullscreen, const std::string& title, std::string& error);
-    // Processes pending window events; false once the user closed the window.
+    // Waits for the display between frames (interactive play) or not (timed runs, tests).
+    void SetVsync(bool on);
+    // Processes pending window events; false once the user closed the window (or pressed Escape).
     bool Poll();
     void Present();
     int framebufferWidth() const;

@@ -26,7 +26,7 @@ protected:
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (the test command runs this under Xvfb)";
         std::string error;
         ASSERT_TRUE(window.Open(270, 480, false, "test", error)) << error;
-        ASSERT_TRUE(renderer.Init(kFont, error)) << error;
+        ASSERT_TRUE(renderer.Init({kFont, std::string(FARM_ASSET_DIR) + "/pictures"}, error)) << error;
     }
     void TearDown() override { renderer.Shutdown(); }
 

@@ -1,0 +1,193 @@
+// Drawing a full farm in the desktop window: 3,000 shapes (grass patches, fences, animals with
+// their shadows, produce stacks, see-through zone rings) and 20 texts at 540x960, under Xvfb's
+// software GL. Without a display the benchmark is skipped with a note.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/desktop/frame_view.h"
+#include "app/desktop/renderer.h"
+#include "app/desktop/window.h"
+#include "app/desktop/window_bridge.h"
+#include "common/report.h"
+#include "platform/anim/animator.h"
+#include "platform/camera/camera.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/visual/shape.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+
+int shapesMade = 0;
+
+void AddShape(const std::string& name, ShapeKind kind, Vector3 at, Vector3 size, Color color, Transform* parent = nullptr) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetPosition(at);
+    auto* shape = go->AddComponent<Shape>();
+    shape->kind = kind;
+    shape->size = size;
+    shape->color = color;
+    ++shapesMade;
+}
+
+void BuildFarm() {
+    Engine::Get().Reset();
+    shapesMade = 0;
+    AddShape("Ground", ShapeKind::Plane, {}, {80, 1, 80}, {0.45f, 0.75f, 0.35f, 1});
+    for (int i = 0; i < 1600; ++i)  // two grass fields of 800 patches
+        AddShape("Patch", ShapeKind::Box, {float(i % 40) * 0.5f - 10, 0.15f, float(i / 40) * 0.5f - 4}, {0.4f, 0.3f, 0.4f},
+                 {0.3f, 0.8f, 0.25f, 1});
+    for (int i = 0; i < 300; ++i)  // fence posts round the pens
+        AddShape("Post", ShapeKind::Cylinder, {float(i % 60) * 0.6f - 18, 0.4f, i < 150 ? -8.0f : 18.0f}, {0.15f, 0.8f, 0.15f},
+                 {0.55f, 0.35f, 0.2f, 1});
+    for (int i = 0; i < 150; ++i) {  // animals: a body, a head and legs, animated, with shadows
+        GameObject* animal = GameObject::Create("Cow");
+        animal->transform()->SetPosition({float(i % 15) * 1.6f - 12, 0, float(i / 15) * 1.6f + 6});
+        Animator* animator = animal->AddComponent<Animator>();
+        animator->SetBool(i % 2 ? "Eat" : "Run", true);
+        AddShape("Body", ShapeKind::Capsule, animal->transform()->position() + Vector3{0, 0.7f, 0}, {0.7f, 0.6f, 1.1f},
+                 Color::white(), animal->transform());
+        AddShape("Head", ShapeKind::Sphere, animal->transform()->position() + Vector3{0, 1, 0.6f}, {0.4f, 0.4f, 0.4f},
+                 Color::white(), animal->transform());
+        AddShape("Legs", ShapeKind::Box, animal->transform()->position() + Vector3{0, 0.25f, 0}, {0.5f, 0.5f, 0.8f},
+                 {0.2f, 0.2f, 0.2f, 1}, animal->transform());
+    }
+    for (int i = 0; i < 530; ++i)  // milk bottles on racks and the farmer's stack
+        AddShape("Bottle", ShapeKind::Cylinder, {float(i % 30) * 0.4f + 4, 0.2f + float(i / 30) * 0.35f, -2}, {0.25f, 0.35f, 0.25f},
+                 {0.95f, 0.95f, 1, 1});
+    for (int i = 0; i < 20; ++i)  // unlock zones: see-through rings
+        AddShape("Zone", ShapeKind::Torus, {float(i % 10) * 3 - 15, 0.05f, float(i / 10) * 3 + 1}, {2, 1, 2}, {1, 1, 1, 0.6f});
+    while (shapesMade < 3000) AddShape("Crate", ShapeKind::Box, {float(shapesMade % 20) - 10, 0.3f, 12}, {0.5f, 0.5f, 0.5f}, {0.7f, 0.5f, 0.3f, 1});
+
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->transform()->SetPosition({0, 14, -12});
+    camera->transform()->SetRotation(Quaternion::Euler(50, 0, 0));
+    camera->AddComponent<Camera>()->backgroundColor = {0.55f, 0.78f, 0.95f, 1};
+    GameObject::Create("Sun")->AddComponent<DirectionalLight>();
+
+    GameObject* hud = GameObject::Create("Hud");
+    hud->AddComponent<RectTransform>();
+    hud->AddComponent<Canvas>();
+    for (int i = 0; i < 10; ++i) {  // HUD counters
+        GameObject* go = GameObject::Create("Counter", hud->transform());
+        auto* rect = go->AddComponent<RectTransform>();
+        rect->sizeDelta = {500, 80};
+        rect->SetAnchoredPosition({0, 800 - float(i) * 90});
+        auto* text = go->AddComponent<Text>();
+        text->text = "<color=#FFD900>1,250</color> / 20";
+        text->fontSize = 56;
+    }
+    for (int i = 0; i < 10; ++i) {  // prices over the zones
+        GameObject* go = GameObject::Create("Price");
+        go->transform()->SetPosition({float(i) * 3 - 15, 1.5f, 1});
+        auto* label = go->AddComponent<RichTextLabel>();
+        label->text = "$" + std::to_string(250 * (i + 1));
+        label->fontSize = 8;
+    }
+    Engine::Get().Step(Engine::kHeadlessFrame);
+}
+
+struct Desktop {
+    desktop::Window window;
+    desktop::Renderer renderer;
+    std::unique_ptr<desktop::FrameView> view;
+    bool ok = false;
+    std::string error;
+};
+
+Desktop* OpenDesktop() {
+    static Desktop* desktop = [] {
+        auto* d = new Desktop;
+        if (std::getenv("DISPLAY") == nullptr) {
+            d->error = "no display";
+            return d;
+        }
+        if (!d->window.Open(kWidth, kHeight, false, "bench", d->error)) return d;
+        d->window.SetVsync(false);
+        if (!d->renderer.Init({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", std::string(FARM_ASSET_DIR) + "/pictures"},
+                              d->error))
+            return d;
+        desktop::FollowFramebuffer(d->window);
+        d->view = std::make_unique<desktop::FrameView>(d->renderer);
+        d->ok = true;
+        return d;
+    }();
+    return desktop;
+}
+
+// One frame drawn and finished by the GL (software rasterising included), no present. The two
+// counters split it: submitting the frame (walking the scene, the GL's vertex work) and waiting
+// for the GL to rasterise it.
+void BM_RenderFarmFrame(benchmark::State& state) {
+    Desktop* d = OpenDesktop();
+    if (!d->ok) {
+        state.SkipWithError(d->error.c_str());
+        return;
+    }
+    BuildFarm();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration submit{}, finish{};
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        d->view->Draw(kWidth, kHeight);
+        Clock::time_point submitted = Clock::now();
+        glFinish();
+        submit += submitted - start;
+        finish += Clock::now() - submitted;
+    }
+    auto perFrameMs = [&state](Clock::duration total) {
+        return std::chrono::duration<double, std::milli>(total).count() / double(state.iterations());
+    };
+    state.counters["submit_ms"] = perFrameMs(submit);
+    state.counters["raster_ms"] = perFrameMs(finish);
+    state.counters["draw_calls"] = d->renderer.drawCalls();
+    state.counters["shapes"] = d->view->counts().shapes;
+    state.counters["shadows"] = d->view->counts().shadows;
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_RenderFarmFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame with its engine step: what one frame of windowed play costs.
+void BM_StepAndRenderFarmFrame(benchmark::State& state) {
+    Desktop* d = OpenDesktop();
+    if (!d->ok) {
+        state.SkipWithError(d->error.c_str());
+        return;
+    }
+    BuildFarm();
+    for (auto _ : state) {
+        Engine::Get().Step(Engine::kHeadlessFrame);
+        d->view->Draw(kWidth, kHeight);
+        glFinish();
+    }
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_StepAndRenderFarmFrame)->Unit(benchmark::kMillisecond);
+
+bench::Summary summary([](const bench::Results& r) {
+    if (!r.Has("BM_RenderFarmFrame")) {
+        bench::Note("desktop: skipped, no display (scripts/bench runs this under xvfb-run)");
+        return;
+    }
+    double ms = r.NanosPerIteration("BM_RenderFarmFrame") / 1e6;
+    bench::Figure("render_frame_ms", ms, "ms");
+    bench::Figure("render_fps", 1000.0 / ms, "fps");
+    bench::Figure("draw_calls", r.Counter("BM_RenderFarmFrame", "draw_calls"), "calls");
+    bench::Figure("render_submit_ms", r.Counter("BM_RenderFarmFrame", "submit_ms"), "ms");
+    bench::Figure("render_raster_ms", r.Counter("BM_RenderFarmFrame", "raster_ms"), "ms");
+    if (r.Has("BM_StepAndRenderFarmFrame"))
+        bench::Figure("step_and_render_frame_ms", r.NanosPerIteration("BM_StepAndRenderFarmFrame") / 1e6, "ms");
+});
+
+}  // namespace

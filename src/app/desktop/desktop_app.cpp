@@ -1,0 +1,178 @@
+#include "app/desktop/desktop_app.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/desktop/frame_view.h"
+#include "app/desktop/openal_output.h"
+#include "app/desktop/renderer.h"
+#include "app/desktop/window.h"
+#include "app/desktop/window_bridge.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/ui/image.h"
+
+#ifndef FARM_ASSET_DIR
+#define FARM_ASSET_DIR "assets"
+#endif
+
+namespace desktop {
+
+namespace {
+
+constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+bool ParseInt(const std::string& text, int& out) {
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < 1 || value > 1000000000) return false;
+    out = int(value);
+    return true;
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+    char* end = nullptr;
+    float value = std::strtof(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(value > 0) || value > 1e7f) return false;
+    out = value;
+    return true;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    int w = 0, h = 0;
+    if (x == std::string::npos || !ParseInt(text.substr(0, x), w) || !ParseInt(text.substr(x + 1), h) || w > 16384 || h > 16384)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+// The pictures' sizes in canvas units (their SVG sources are 128 units square), for SetNativeSize.
+void RegisterPictureSizes(const Renderer& renderer, const std::string& picturesDirectory) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(picturesDirectory, ec))
+        if (entry.path().extension() == ".png" && renderer.FindPicture(entry.path().stem().string()))
+            engine::SpriteSizes::Set(entry.path().stem().string(), {128, 128});
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+std::string GeneratedAssetDirectory(const DesktopOptions& options) {
+    if (!options.generatedAssets.empty()) return options.generatedAssets;
+    std::error_code ec;
+    std::filesystem::path beside = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "assets";
+    if (!ec && std::filesystem::is_directory(beside / "pictures", ec)) return beside.string();
+    return FARM_ASSET_DIR;
+}
+
+bool ParseDesktopFlag(const std::vector<std::string>& args, size_t& i, DesktopOptions& options, std::string& error) {
+    const std::string& flag = args[i];
+    if (flag == "--fullscreen") {
+        options.fullscreen = true;
+        return true;
+    }
+    if (flag != "--screenshot" && flag != "--frames" && flag != "--seconds" && flag != "--window" && flag != "--font")
+        return false;
+    if (i + 1 >= args.size()) {
+        error = flag + " needs a value";
+        return true;
+    }
+    const std::string& value = args[++i];
+    if (flag == "--screenshot") {
+        options.screenshotPath = value;
+    } else if (flag == "--font") {
+        options.fontPath = value;
+    } else if (flag == "--frames") {
+        if (!ParseInt(value, options.frames)) error = "--frames wants a whole number of frames (1 or more), not '" + value + "'";
+    } else if (flag == "--seconds") {
+        if (!ParseFloat(value, options.seconds)) error = "--seconds wants a positive number of seconds, not '" + value + "'";
+    } else if (!ParseSize(value, options.width, options.height)) {
+        error = "--window wants WIDTHxHEIGHT in pixels (e.g. 540x960), not '" + value + "'";
+    }
+    return true;
+}
+
+int RunDesktop(const DesktopOptions& options, const std::function<void()>& bootScene) {
+    std::string error;
+    if (!DisplayAvailable()) {
+        engine::Log::Error("desktop: no display (DISPLAY is not set); run headless instead");
+        return 2;
+    }
+    Window window;
+    if (!window.Open(options.width, options.height, options.fullscreen, "Farmstead", error)) {
+        engine::Log::Error("desktop: ", error);
+        return 2;
+    }
+    const bool timed = options.frames >= 0 || options.seconds >= 0;
+    window.SetVsync(!timed);
+
+    const std::string assets = GeneratedAssetDirectory(options);
+    Renderer renderer;
+    if (!renderer.Init({options.fontPath.empty() ? kDefaultFont : options.fontPath, assets + "/pictures"}, error)) {
+        engine::Log::Error("desktop: ", error);
+        return 2;
+    }
+    for (const std::string& warning : renderer.warnings()) engine::Log::Warning("desktop: ", warning);
+    RegisterPictureSizes(renderer, assets + "/pictures");
+    OpenAlOutput sound(assets + "/sounds");
+
+    ConnectWindowToEngine(window);
+    FollowFramebuffer(window);
+    if (bootScene) bootScene();
+
+    FrameView view(renderer);
+    auto draw = [&] {
+        int w = window.framebufferWidth(), h = window.framebufferHeight();
+        if (w > 0 && h > 0) view.Draw(w, h);
+    };
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    bool closed = false;
+    for (int frame = 1;; ++frame) {
+        if (!window.Poll()) {
+            // Closed by the user: the screenshot shows the state as it was left.
+            closed = true;
+            draw();
+            break;
+        }
+        FollowFramebuffer(window);
+        FeedKeys(window);
+        if (options.beforeFrame) options.beforeFrame(frame);
+        Clock::time_point now = Clock::now();
+        float real = std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine::Engine::Get().Step(options.frameSeconds > 0 ? options.frameSeconds : real);
+        draw();
+        bool lastFrame = (options.frames >= 0 && frame >= options.frames) ||
+                         (options.seconds >= 0 && std::chrono::duration<float>(Clock::now() - start).count() >= options.seconds);
+        if (lastFrame) break;
+        window.Present();
+        // Where the display does not pace the swaps (no vsync, a virtual display), play still runs
+        // at the phone's 60 frames a second rather than as fast as the machine can draw.
+        if (!timed) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+    }
+    int status = 0;
+    if (!options.screenshotPath.empty()) {
+        if (renderer.Screenshot(options.screenshotPath, error)) {
+            engine::Log::Info("desktop: wrote ", options.screenshotPath, closed ? " (the window was closed)" : "");
+        } else {
+            engine::Log::Error("desktop: ", error);
+            status = 1;
+        }
+    }
+    engine::Engine::Get().SendApplicationQuit();
+    renderer.Shutdown();
+    return status;
+}
+
+}  // namespace desktop

@@ -1,0 +1,42 @@
+#pragma once
+// The desktop front end: a window that steps the engine in real time, feeds it the pointer and the
+// keyboard, draws its state and plays its sound. The game binary's main calls RunDesktop.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct DesktopOptions {
+    int width = 540, height = 960;  // portrait, like the phone; any size works, the window resizes
+    bool fullscreen = false;
+    std::string screenshotPath;  // written from the last frame (PNG)
+    int frames = -1;             // stop after this many frames (< 0: no limit)
+    float seconds = -1;          // stop after this much real time (< 0: no limit)
+    // Each frame steps this much time instead of the real time since the last one (> 0), so timed
+    // runs and screenshots come out the same on a fast and a slow machine.
+    float frameSeconds = 0;
+    std::string fontPath;        // empty: DejaVu Sans Bold
+    std::string generatedAssets;  // the build's pictures/ and sounds/; empty: found beside the binary
+    // Called before each frame's step with the frame's number from 1 (scripted input, autoplay).
+    std::function<void(int frame)> beforeFrame;
+};
+
+// Whether a window can be opened here (false: run headless).
+bool DisplayAvailable();
+
+// Opens the window, calls `bootScene` to load the first scene, then runs frames until the window
+// closes or the frame or time limit is reached. 0 when it ran (and wrote its screenshot), 1 when the
+// screenshot could not be written, 2 when there is no display or no usable OpenGL (with a message).
+int RunDesktop(const DesktopOptions& options, const std::function<void()>& bootScene);
+
+// Reads the desktop flag at args[i] and its value: --screenshot FILE, --frames N, --seconds S,
+// --window WxH, --fullscreen, --font FILE. True when args[i] is one of them (then `i`
+// is on its last argument); `error` says what is wrong with a bad or missing value.
+bool ParseDesktopFlag(const std::vector<std::string>& args, size_t& i, DesktopOptions& options, std::string& error);
+
+// Where the generated pictures and sounds are: the option, else "assets" beside the running
+// binary, else the build tree that made this library.
+std::string GeneratedAssetDirectory(const DesktopOptions& options);
+
+}  // namespace desktop

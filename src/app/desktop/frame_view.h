@@ -1,0 +1,28 @@
+#pragma once
+// Everything one frame shows, in order: the scene through the main camera, its world labels, then
+// the UI canvases on top.
+#include "app/desktop/renderer.h"
+#include "app/desktop/scene_view.h"
+#include "app/desktop/ui_view.h"
+
+namespace desktop {
+
+class FrameView {
+public:
+    explicit FrameView(Renderer& renderer) : renderer_(renderer), scene_(renderer), ui_(renderer) {}
+
+    // Draws the engine's current state into the back buffer of a `width` x `height` framebuffer.
+    void Draw(int width, int height) {
+        const engine::Camera* camera = scene_.Draw(width, height);
+        ui_.Draw(camera, height);
+        renderer_.EndFrame();
+    }
+    const SceneCounts& counts() const { return scene_.counts(); }
+
+private:
+    Renderer& renderer_;
+    SceneView scene_;
+    UiView ui_;
+};
+
+}  // namespace desktop

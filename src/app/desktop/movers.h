@@ -1,0 +1,11 @@
+#pragma once
+// Whether a component makes its object a mover that casts a blob shadow: a rigid body or a
+// navigation agent. Classes are told by their registered names, so the renderer needs neither the
+// physics nor the navigation module to draw.
+#include "platform/core/component.h"
+
+namespace desktop {
+
+bool IsBodyOrAgent(const engine::Component& component);
+
+}  // namespace desktop

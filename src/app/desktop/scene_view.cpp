@@ -1,0 +1,356 @@
+#include "app/desktop/scene_view.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <typeinfo>
+
+#include "app/desktop/character_motion.h"
+#include "app/desktop/movers.h"
+#include "app/desktop/text_layout.h"
+#include "app/desktop/ui_view.h"
+#include "platform/anim/animator.h"
+#include "platform/camera/camera.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/ui/text.h"
+#include "platform/visual/graphics.h"
+#include "platform/visual/line_renderer.h"
+#include "platform/visual/particle_system.h"
+#include "platform/visual/renderer.h"
+#include "platform/visual/shape.h"
+
+namespace desktop {
+
+using engine::Color;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+constexpr Color kNoCameraBackground{0.12f, 0.12f, 0.14f, 1};
+constexpr float kShadowHeight = 0.01f;
+constexpr float kShadowOpacity = 0.35f;
+constexpr float kDefaultShadowRadius = 0.45f;
+// A grass tuft mesh is one unit tall; the instanced transforms place it at scale 1.
+constexpr Vector3 kTuftSize{0.35f, 0.3f, 0.35f};
+constexpr float kTrampleLean = 0.9f;
+// World units per label unit: a label's font size of 10 is one world unit tall.
+constexpr float kLabelUnit = 0.1f;
+
+MeshKind MeshOf(engine::ShapeKind kind) {
+    switch (kind) {
+        case engine::ShapeKind::Box: return MeshKind::Box;
+        case engine::ShapeKind::Cylinder: return MeshKind::Cylinder;
+        case engine::ShapeKind::Sphere: return MeshKind::Sphere;
+        case engine::ShapeKind::Capsule: return MeshKind::Capsule;
+        case engine::ShapeKind::Cone: return MeshKind::Cone;
+        case engine::ShapeKind::Plane: return MeshKind::Plane;
+        case engine::ShapeKind::Torus: return MeshKind::Torus;
+    }
+    return MeshKind::Box;
+}
+
+// Recorded meshes are named by game data: grass by anything grass-like, the solids by their names.
+MeshKind MeshForName(const std::string& name) {
+    std::string n;
+    for (unsigned char c : name) n += char(std::tolower(c));
+    auto has = [&n](const char* word) { return n.find(word) != std::string::npos; };
+    if (has("grass") || has("blade")) return MeshKind::GrassTuft;
+    if (has("cylinder")) return MeshKind::Cylinder;
+    if (has("sphere")) return MeshKind::Sphere;
+    if (has("capsule")) return MeshKind::Capsule;
+    if (has("cone")) return MeshKind::Cone;
+    if (has("plane") || has("quad")) return MeshKind::Plane;
+    if (has("torus") || has("ring")) return MeshKind::Torus;
+    if (has("disc") || has("circle")) return MeshKind::Disc;
+    return MeshKind::Box;
+}
+
+Mat4 ToMat4(const engine::Matrix4x4& m) {
+    Mat4 r;
+    std::copy(m.m, m.m + 16, r.m);
+    return r;
+}
+
+Mat4 WorldMatrix(const engine::Transform& t) { return Mat4::TRS(t.position(), t.rotation(), t.lossyScale()); }
+
+// A matrix from three axis columns and a translation.
+Mat4 FromAxes(Vector3 x, Vector3 y, Vector3 z, Vector3 t) {
+    Mat4 r;
+    const Vector3 columns[4] = {x, y, z, t};
+    for (int c = 0; c < 4; ++c) r.at(0, c) = columns[c].x, r.at(1, c) = columns[c].y, r.at(2, c) = columns[c].z;
+    return r;
+}
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// A stable direction per particle seed: a point on the unit sphere, leaning upwards.
+Vector3 ParticleDirection(uint32_t seed) {
+    uint32_t h = seed * 2654435761u + 0x9e3779b9u;
+    h ^= h >> 15;
+    float u = float(h & 0xffffu) / 65535.0f, v = float((h >> 16) & 0xffffu) / 65535.0f;
+    float theta = 2 * engine::Mathf::PI * u, z = 2 * v - 1, r = std::sqrt(std::max(0.0f, 1 - z * z));
+    return (Vector3{r * std::cos(theta), z, r * std::sin(theta)} + Vector3{0, 0.7f, 0}).normalized();
+}
+
+int32_t PropertyId(const char* name) { return engine::Shader::PropertyToID(name); }
+
+}  // namespace
+
+const engine::Camera* SceneView::Draw(int width, int height) {
+    width_ = width;
+    height_ = height;
+    counts_ = {};
+    labels_.clear();
+    haveLight_ = false;
+    light_ = Light{};
+
+    const engine::Camera* camera = engine::Camera::main();
+    renderer_.BeginFrame(width, height, camera ? camera->backgroundColor : kNoCameraBackground);
+    SetUpCamera(camera, width, height);
+    renderer_.SetCamera(eye_.view, eye_.projection, light_);
+    if (camera == nullptr) return nullptr;
+
+    engine::Engine::Get().ForEachObject([this](engine::GameObject* o) {
+        if (o->membership() == engine::SceneMembership::Template || o->destroyPending() || !o->activeInHierarchy()) return;
+        DrawObject(*o);
+    });
+    for (const engine::InstancedMesh& batch : engine::Graphics::InstancedMeshes()) DrawInstanced(batch);
+    renderer_.SetLight(light_);
+    DrawLabels();
+    return camera;
+}
+
+void SceneView::SetUpCamera(const engine::Camera* camera, int width, int height) {
+    eye_ = Eye{};
+    eye_.camera = camera;
+    if (camera == nullptr) return;
+    const engine::Transform* t = camera->transform();
+    eye_.position = t->position();
+    eye_.right = t->right();
+    eye_.up = t->up();
+    eye_.forward = t->forward();
+    eye_.view = Mat4::View(eye_.position, t->rotation());
+    float aspect = height > 0 ? float(width) / float(height) : 1;
+    eye_.projection = camera->orthographic
+                          ? Mat4::Orthographic(camera->orthographicSize, aspect, camera->nearClipPlane, camera->farClipPlane)
+                          : Mat4::Perspective(camera->fieldOfView, aspect, camera->nearClipPlane, camera->farClipPlane);
+}
+
+bool SceneView::Project(Vector3 world, float& x, float& y, float& depth) const {
+    Mat4 viewProjection = eye_.projection * eye_.view;
+    float clip[4];
+    for (int r = 0; r < 4; ++r)
+        clip[r] = viewProjection.at(r, 0) * world.x + viewProjection.at(r, 1) * world.y + viewProjection.at(r, 2) * world.z +
+                  viewProjection.at(r, 3);
+    depth = Vector3::Dot(world - eye_.position, eye_.forward);
+    if (eye_.camera == nullptr || depth < eye_.camera->nearClipPlane || std::fabs(clip[3]) < 1e-9f) return false;
+    x = (clip[0] / clip[3] + 1) * 0.5f * float(width_);
+    y = (1 - clip[1] / clip[3]) * 0.5f * float(height_);
+    return true;
+}
+
+Mat4 SceneView::PosedMatrix(const engine::GameObject& object) const {
+    Mat4 world = WorldMatrix(*object.transform());
+    const engine::Animator* animator = object.GetComponentInParent<engine::Animator>();
+    if (animator == nullptr || !animator->isActiveAndEnabled()) return world;
+    CharacterPose pose = PoseOf(*animator, engine::Time::time());
+    if (!pose.any()) return world;
+    // The nearest limb between this object and the character's root lifts with a carried load.
+    Mat4 limb;
+    const engine::Transform* root = animator->transform();
+    for (const engine::Transform* t = object.transform(); t != nullptr && t != root; t = t->parent())
+        if (IsLimbName(t->gameObject()->name())) {
+            limb = LimbPoseMatrix(pose, *t);
+            break;
+        }
+    return BodyPoseMatrix(pose, *root) * limb * world;
+}
+
+void SceneView::DrawObject(const engine::GameObject& object) {
+    objectShapes_.clear();
+    bool mover = false;
+    for (const auto& component : object.components()) {
+        const engine::Component* c = component.get();
+        if (!c->enabled()) continue;
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(engine::Shape)) {
+            objectShapes_.push_back(static_cast<const engine::Shape*>(c));
+        } else if (type == typeid(engine::ParticleSystem)) {
+            DrawParticles(*static_cast<const engine::ParticleSystem*>(c));
+        } else if (type == typeid(engine::LineRenderer)) {
+            DrawLine(*static_cast<const engine::LineRenderer*>(c));
+        } else if (type == typeid(engine::RichTextLabel)) {
+            const auto* label = static_cast<const engine::RichTextLabel*>(c);
+            if (label->isWorldSpace()) labels_.push_back({label, Vector3::Dot(object.transform()->position() - eye_.position, eye_.forward)});
+        } else if (type == typeid(engine::DirectionalLight) && !haveLight_) {
+            const auto* light = static_cast<const engine::DirectionalLight*>(c);
+            light_ = Light{light->direction, light->color, light->ambient};
+            haveLight_ = true;
+        } else if (type == typeid(engine::Animator) || IsBodyOrAgent(*c)) {
+            mover = true;
+        }
+    }
+    if (!objectShapes_.empty()) {
+        Mat4 matrix = PosedMatrix(object);
+        for (const engine::Shape* shape : objectShapes_) DrawShape(*shape, matrix);
+    }
+    if (mover) DrawShadow(object, objectShapes_);
+}
+
+void SceneView::DrawShape(const engine::Shape& shape, const Mat4& objectMatrix) {
+    Vector3 size = shape.size;
+    // Blend shapes swell the body (a full belly, thick wool): the strongest weight counts.
+    if (const auto* skinned = shape.GetComponent<engine::SkinnedMeshRenderer>()) {
+        float strongest = 0;
+        for (const engine::BlendShape& b : skinned->blendShapes) strongest = std::max(strongest, b.weight);
+        float swell = 1 + 0.3f * strongest / 100;
+        size = {size.x * swell, size.y * (1 + 0.1f * strongest / 100), size.z * swell};
+    }
+    Mat4 local = Mat4::TRS(shape.offset, Quaternion::Euler(shape.rotation), size);
+    renderer_.AddShape(MeshOf(shape.kind), objectMatrix * local, shape.DrawColor());
+    ++counts_.shapes;
+}
+
+void SceneView::DrawShadow(const engine::GameObject& object, const std::vector<const engine::Shape*>& shapes) {
+    if (shapes.empty() && object.GetComponentInChildren<engine::Shape>() == nullptr) return;  // nothing to shade
+    const engine::Transform* t = object.transform();
+    Vector3 scale = t->lossyScale();
+    float radius = kDefaultShadowRadius * std::max(std::fabs(scale.x), std::fabs(scale.z));
+    if (!shapes.empty()) {
+        radius = 0;
+        for (const engine::Shape* s : shapes) {
+            engine::Bounds b = s->localBounds();
+            radius = std::max({radius, std::fabs(b.max().x * scale.x), std::fabs(b.min().x * scale.x),
+                               std::fabs(b.max().z * scale.z), std::fabs(b.min().z * scale.z)});
+        }
+    }
+    Vector3 p = t->position();
+    // Higher up, the shadow pales: a thrown bundle's shadow stays under it on the ground.
+    float opacity = kShadowOpacity * engine::Mathf::Clamp(1 - p.y / 6, 0.3f, 1.0f);
+    float diameter = 2.2f * radius;
+    renderer_.AddShadow(Mat4::TRS({p.x, kShadowHeight, p.z}, Quaternion::identity(), {diameter, 1, diameter}), opacity);
+    ++counts_.shadows;
+}
+
+void SceneView::DrawParticles(const engine::ParticleSystem& system) {
+    if (system.particles().empty()) return;
+    const engine::Material* material = system.sharedMaterial();
+    Color color = system.main.startColor;
+    if (material != nullptr) color = Multiply(color, material->color());
+    const PictureRegion* picture = material ? renderer_.FindPicture(material->mainTexture()) : nullptr;
+    Vector3 origin = system.transform()->position();
+    float scale = system.transform()->lossyScale().y;
+    for (const engine::ParticleSystem::Particle& p : system.particles()) {
+        float life = p.lifetime > 0 ? engine::Mathf::Clamp01(p.age / p.lifetime) : 1;
+        Vector3 at = origin + ParticleDirection(p.seed) * (system.main.startSpeed * p.age * scale);
+        float size = system.main.startSize * scale * (1 - 0.4f * life);
+        Color c = color;
+        c.a *= 1 - engine::Mathf::Clamp01((life - 0.6f) / 0.4f);  // fades over the last part of its life
+        if (picture != nullptr) {
+            // A picture (an emoji) faces the screen at the particle's projected size.
+            float x, y, depth, ux, uy, udepth;
+            if (!Project(at, x, y, depth) || !Project(at + eye_.up * (size * 0.5f), ux, uy, udepth)) continue;
+            float half = std::fabs(uy - y);
+            renderer_.AddPicture(x - half, y - half, 2 * half, 2 * half, *picture, c, 0);
+        } else {
+            // A round billboard: the disc's plane spans the camera's right and up.
+            renderer_.AddShape(MeshKind::Disc, FromAxes(eye_.right * size, eye_.forward * -0.01f, eye_.up * size, at), c,
+                               ShapeStyle{false, 0.35f});
+        }
+        ++counts_.particles;
+    }
+}
+
+void SceneView::DrawLine(const engine::LineRenderer& line) {
+    std::vector<Vector3> points = line.WorldPositions();
+    if (line.loop && points.size() > 2) points.push_back(points.front());
+    if (points.size() < 2) return;
+    float total = 0;
+    for (size_t i = 0; i + 1 < points.size(); ++i) total += Vector3::Distance(points[i], points[i + 1]);
+    if (total <= 0) return;
+    float along = 0;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        Vector3 a = points[i], b = points[i + 1], d = b - a;
+        float length = d.magnitude();
+        if (length < 1e-5f) continue;
+        float t = (along + length / 2) / total;
+        along += length;
+        float width = engine::Mathf::Lerp(line.startWidth, line.endWidth, t);
+        Color color = Color::Lerp(line.startColor, line.endColor, t);
+        Vector3 dir = d / length;
+        Vector3 side = Vector3::Cross(Vector3::up(), dir);
+        if (side.sqrMagnitude() < 1e-8f) side = eye_.right;
+        side = side.normalized();
+        Vector3 up = Vector3::Cross(dir, side);
+        // A flat ribbon, each piece a little longer so the corners close.
+        Mat4 model = FromAxes(side * width, up * (width * 0.2f), dir * (length + width), (a + b) * 0.5f);
+        renderer_.AddShape(MeshKind::Box, model, color, ShapeStyle{false, 0});
+        ++counts_.lineSegments;
+    }
+}
+
+void SceneView::DrawInstanced(const engine::InstancedMesh& batch) {
+    static const int32_t colorId = PropertyId("_Color"), trampleId = PropertyId("_Trample"),
+                         bendingId = PropertyId("_CollisionBending");
+    const engine::Material* material = batch.material.get();
+    Color color = batch.properties.HasProperty(colorId) ? batch.properties.GetColor(colorId)
+                  : material != nullptr                 ? material->color()
+                                                        : Color::white();
+    engine::Vector4 trample = batch.properties.HasProperty(trampleId) ? batch.properties.GetVector(trampleId)
+                              : material != nullptr                   ? material->GetVector(trampleId)
+                                                                      : engine::Vector4{};
+    const std::vector<engine::Vector4>& bending = batch.properties.GetVectorArray(bendingId);
+    MeshKind kind = MeshForName(batch.mesh);
+    bool tuft = kind == MeshKind::GrassTuft;
+    for (size_t i = 0; i < batch.matrices.size(); ++i) {
+        const engine::Matrix4x4& m = batch.matrices[i];
+        // Unused entries of an instance array are zero matrices: nothing to draw.
+        if (m.at(3, 3) == 0 && m.at(0, 0) == 0 && m.at(1, 1) == 0 && m.at(2, 2) == 0) continue;
+        Mat4 model = ToMat4(m);
+        if (tuft) {
+            // Blades lean away from the trampling object inside its radius, and by their own bend vector.
+            Vector3 at = m.GetPosition(), lean;
+            float squash = 0;
+            if (trample.w > 0) {
+                Vector3 away{at.x - trample.x, 0, at.z - trample.z};
+                float distance = away.magnitude(), push = 1 - distance / trample.w;
+                if (push > 0 && distance > 1e-4f) {
+                    lean += away / distance * (push * kTrampleLean);
+                    squash = 0.5f * push;
+                }
+            }
+            float upright = 1;
+            if (i < bending.size()) {
+                lean += Vector3{bending[i].x, 0, bending[i].z};
+                upright = 0.5f + 0.5f * engine::Mathf::Clamp01(bending[i].y);
+            }
+            Mat4 bend = FromAxes({kTuftSize.x, 0, 0}, Vector3{lean.x, (1 - squash) * upright, lean.z} * kTuftSize.y,
+                                 {0, 0, kTuftSize.z}, {});
+            model = model * bend;
+        }
+        renderer_.AddShape(kind, model, color);
+        ++counts_.instances;
+    }
+}
+
+void SceneView::DrawLabels() {
+    // Far labels first, so nearer ones cover them.
+    std::sort(labels_.begin(), labels_.end(), [](const Label& a, const Label& b) { return a.depth > b.depth; });
+    for (const Label& entry : labels_) {
+        const engine::Transform* t = entry.label->transform();
+        Vector3 p = t->position(), scale = t->lossyScale();
+        float ox, oy, od, rx, ry, rd, dx, dy, dd;
+        if (!Project(p, ox, oy, od) || !Project(p + t->right() * (kLabelUnit * scale.x), rx, ry, rd) ||
+            !Project(p - t->up() * (kLabelUnit * scale.y), dx, dy, dd))
+            continue;
+        RectFrame frame;
+        frame.frame = Frame2D{ox, oy, rx - ox, ry - oy, dx - ox, dy - oy};
+        frame.size = {0, 0};  // the label's anchor sits on its position
+        DrawLabel(renderer_, *entry.label, frame, Color::white(), false);
+        ++counts_.labels;
+    }
+}
+
+}  // namespace desktop

@@ -1,0 +1,71 @@
+#pragma once
+// Turns the engine's state into the renderer's 3D draws for one frame, through the platform's main
+// camera (its pose after the rigs' blend, its field of view): every active Shape with its colour,
+// size, offset and rotation (moved by its character's procedural motion), blob shadows under
+// movers (rigid bodies, navigation agents, animated characters), particles as billboards, line
+// renderers as ribbons, the instanced meshes game code recorded this frame (grass, bent by
+// "_Trample" and "_CollisionBending"), and world-space labels. It decides nothing: what is active
+// shows, what is not does not.
+#include <string>
+#include <vector>
+
+#include "app/desktop/renderer.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class LineRenderer;
+class ParticleSystem;
+class RichTextLabel;
+class Shape;
+struct InstancedMesh;
+}  // namespace engine
+
+namespace desktop {
+
+struct SceneCounts {
+    int shapes = 0, shadows = 0, particles = 0, lineSegments = 0, instances = 0, labels = 0;
+};
+
+class SceneView {
+public:
+    explicit SceneView(Renderer& renderer) : renderer_(renderer) {}
+
+    // Begins the renderer's frame (cleared to the camera's background) and adds this frame's scene.
+    // Returns the camera it drew through (null when the scene has none: then only the UI shows).
+    const engine::Camera* Draw(int width, int height);
+    const SceneCounts& counts() const { return counts_; }
+
+private:
+    struct Label {
+        const engine::RichTextLabel* label;
+        float depth;
+    };
+    struct Eye {
+        Mat4 view, projection;
+        engine::Vector3 position, right, up, forward;
+        const engine::Camera* camera = nullptr;
+    };
+    void SetUpCamera(const engine::Camera* camera, int width, int height);
+    void DrawObject(const engine::GameObject& object);
+    void DrawShape(const engine::Shape& shape, const Mat4& objectMatrix);
+    void DrawShadow(const engine::GameObject& object, const std::vector<const engine::Shape*>& shapes);
+    void DrawParticles(const engine::ParticleSystem& system);
+    void DrawLine(const engine::LineRenderer& line);
+    void DrawInstanced(const engine::InstancedMesh& batch);
+    void DrawLabels();
+    // The object's world matrix with its character's pose applied.
+    Mat4 PosedMatrix(const engine::GameObject& object) const;
+    bool Project(engine::Vector3 world, float& x, float& y, float& depth) const;
+
+    Renderer& renderer_;
+    Eye eye_;
+    int width_ = 0, height_ = 0;
+    Light light_;
+    bool haveLight_ = false;
+    std::vector<Label> labels_;
+    std::vector<const engine::Shape*> objectShapes_;  // scratch
+    SceneCounts counts_;
+};
+
+}  // namespace desktop

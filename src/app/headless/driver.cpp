@@ -1,0 +1,130 @@
+#include "app/headless/driver.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/components.h"
+#include "app/headless/options.h"
+#include "app/headless/scenario.h"
+#include "app/headless/script.h"
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/data/assets.h"
+#include "platform/data/component_registry.h"
+#include "platform/data/scene_manager.h"
+#include "platform/data/state_dump.h"
+#include "platform/prefs/pref_store.h"
+
+namespace headless {
+
+using namespace engine;
+
+namespace {
+
+// The first error of a scene that failed to load during a frame; the run stops on it.
+std::string& PendingSceneError() {
+    static std::string error;
+    return error;
+}
+
+std::string TakeSceneError() {
+    std::string error;
+    error.swap(PendingSceneError());
+    return error;
+}
+
+int Refuse(const std::string& message) {
+    std::cerr << "farmstead: " << message << '\n';
+    return kExitError;
+}
+
+bool WriteDump(const std::string& path, const ComponentRegistry& registry) {
+    std::ofstream out(path);
+    out << DumpText(DumpState(registry, SceneManager::loader()));
+    return static_cast<bool>(out);
+}
+
+// No script: the scene, then the asked run length (a second by default).
+int RunScene(const Options& options) {
+    if (LoadResult loaded = SceneManager::LoadSceneNow(options.scene); !loaded) return Refuse(loaded.error);
+    int frames = options.frames >= 0    ? options.frames
+                 : options.seconds >= 0 ? -1
+                                        : 60;
+    auto step = [] {
+        Engine::Get().Step(Engine::kHeadlessFrame);
+        return TakeSceneError();
+    };
+    if (frames >= 0) {
+        for (int i = 0; i < frames; ++i)
+            if (std::string error = step(); !error.empty()) return Refuse(error);
+    } else {
+        double end = Time::timeAsDouble() + options.seconds - 1e-9;
+        while (Time::timeAsDouble() < end) {
+            if (Time::timeScale() <= 0) return Refuse("the time scale is 0, so game time stands still (use --frames)");
+            if (std::string error = step(); !error.empty()) return Refuse(error);
+        }
+    }
+    return kExitOk;
+}
+
+int RunScript(const Options& options, const ComponentRegistry& registry) {
+    std::vector<ScriptLine> lines;
+    std::string shownAs = std::filesystem::path(options.scriptFile).filename().string();
+    if (std::string error = ReadScript(options.scriptFile, shownAs, lines); !error.empty()) return Refuse(error);
+    ScenarioRunner runner(registry, shownAs, TakeSceneError);
+    std::string message;
+    int code = runner.Run(lines, message);
+    if (code == kExitOk)
+        std::cout << message << '\n';
+    else
+        std::cerr << message << '\n';
+    return code;
+}
+
+}  // namespace
+
+int Main(int argc, const char* const* argv) {
+    std::string program = argc > 0 ? argv[0] : "farmstead";
+    Options options;
+    if (std::string error = ParseOptions(argc, argv, options); !error.empty()) {
+        std::cerr << "farmstead: " << error << '\n' << Usage(program);
+        return kExitError;
+    }
+    if (options.help) {
+        std::cout << Usage(program);
+        return kExitOk;
+    }
+    if (!options.headless) std::cerr << "farmstead: this build has no window front end; running headless\n";
+
+    try {
+        PrefStore::Open(ResolveDataDirectory(options.dataDir));
+    } catch (const PrefStoreError& e) {
+        return Refuse(e.what());
+    }
+
+    ComponentRegistry registry;
+    RegisterAppComponents(registry);
+    registry.InstallAsEventDispatcher();
+    std::string assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
+    auto assets = std::make_shared<DirectoryAssets>(assetsDir);
+    Assets::Use(assets);
+    if (LoadResult configured = SceneManager::Configure(registry, assets); !configured) return Refuse(configured.error);
+    SceneManager::SetErrorHandler([](const std::string& error) {
+        if (PendingSceneError().empty()) PendingSceneError() = error;
+    });
+    Random::InitState(options.seed);
+
+    int code = options.scriptFile.empty() ? RunScene(options) : RunScript(options, registry);
+    if (!options.dumpFile.empty() && code != kExitError && !WriteDump(options.dumpFile, registry))
+        code = Refuse("cannot write the dump to '" + options.dumpFile + "'");
+    Engine::Get().SendApplicationQuit();
+    Engine::Get().Reset();
+    // Saved keys that never reached the disk are an I/O error, not a quiet success.
+    if (std::string unsaved = PrefStore::Current().LastError(); !unsaved.empty()) code = Refuse(unsaved);
+    PrefStore::Close();
+    return code;
+}
+
+}  // namespace headless

@@ -1,0 +1,104 @@
+#include "app/headless/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <string_view>
+
+namespace headless {
+
+namespace {
+
+template <class T> bool ParseNumber(std::string_view text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string Usage(const std::string& program) {
+    return "usage: " + program +
+           " [--headless] [--scene N | --script FILE] [--frames N | --seconds S]\n"
+           "       [--data-dir DIR] [--assets DIR] [--seed N] [--dump FILE]\n"
+           "  --headless     run without a window at fixed 1/60 s frames\n"
+           "  --scene N      the scene to load by build index (default 0); not with --script\n"
+           "  --script FILE  play a scenario script; it loads scenes itself ('load N')\n"
+           "  --frames N     frames to run without a script (default: 1 second)\n"
+           "  --seconds S    game seconds to run without a script\n"
+           "  --data-dir DIR where the saved game lives (default $XDG_DATA_HOME/farmstead)\n"
+           "  --assets DIR   the assets folder (default " +
+           DefaultAssetsDir() +
+           ")\n"
+           "  --seed N       seed of the random generator (default 1)\n"
+           "  --dump FILE    write the whole state as JSON at the end\n"
+           "exit codes: 0 ok, 1 a scenario expectation failed, 2 usage, data or I/O error\n";
+}
+
+std::string DefaultAssetsDir() {
+#ifdef FARM_SOURCE_DIR
+    std::filesystem::path source = std::filesystem::path(FARM_SOURCE_DIR) / "assets";
+    std::error_code ec;
+    if (std::filesystem::is_directory(source, ec)) return source.string();
+#endif
+    return "assets";
+}
+
+std::string ParseOptions(int argc, const char* const* argv, Options& out) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view flag = arg, value;
+        bool inlineValue = false;
+        if (size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            flag = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inlineValue = true;
+        }
+        auto takesValue = [&](std::string& error) {
+            if (inlineValue) return true;
+            if (i + 1 >= argc) {
+                error = std::string(flag) + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        std::string error;
+        if (flag == "--headless" && !inlineValue) {
+            out.headless = true;
+        } else if ((flag == "--help" || flag == "-h") && !inlineValue) {
+            out.help = true;
+        } else if (flag == "--scene") {
+            if (!takesValue(error)) return error;
+            if (!ParseNumber(value, out.scene) || out.scene < 0) return "--scene needs a build index (0, 1, 2, ...), got '" + std::string(value) + "'";
+            out.sceneGiven = true;
+        } else if (flag == "--data-dir" || flag == "--assets" || flag == "--script" || flag == "--dump") {
+            if (!takesValue(error)) return error;
+            if (value.empty()) return std::string(flag) + " needs a non-empty value";
+            std::string& target = flag == "--data-dir" ? out.dataDir
+                                  : flag == "--assets" ? out.assetsDir
+                                  : flag == "--script" ? out.scriptFile
+                                                       : out.dumpFile;
+            target = value;
+        } else if (flag == "--seed") {
+            if (!takesValue(error)) return error;
+            if (!ParseNumber(value, out.seed)) return "--seed needs a whole number, got '" + std::string(value) + "'";
+        } else if (flag == "--frames") {
+            if (!takesValue(error)) return error;
+            if (!ParseNumber(value, out.frames) || out.frames < 0) return "--frames needs a count of frames, got '" + std::string(value) + "'";
+        } else if (flag == "--seconds") {
+            if (!takesValue(error)) return error;
+            if (!ParseNumber(value, out.seconds) || !std::isfinite(out.seconds) || out.seconds < 0)
+                return "--seconds needs a number of seconds, got '" + std::string(value) + "'";
+        } else {
+            return "unknown argument '" + std::string(arg) + "'";
+        }
+    }
+    if (!out.scriptFile.empty() && out.sceneGiven) return "--scene does not go with --script: the script loads scenes ('load N')";
+    if (!out.scriptFile.empty() && (out.frames >= 0 || out.seconds >= 0))
+        return "--frames and --seconds do not go with --script: the script says how long to run";
+    if (out.frames >= 0 && out.seconds >= 0) return "give --frames or --seconds, not both";
+    return {};
+}
+
+}  // namespace headless

@@ -1,0 +1,28 @@
+#pragma once
+// The game binary's command line (see docs/scenario-format.md for the table of flags).
+#include <cstdint>
+#include <string>
+
+namespace headless {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    int scene = 0;
+    bool sceneGiven = false;
+    std::string dataDir;    // empty: the user's data directory
+    std::string assetsDir;  // empty: DefaultAssetsDir()
+    std::string scriptFile;
+    std::string dumpFile;
+    std::uint64_t seed = 1;
+    int frames = -1;       // run length without a script; -1: not given
+    double seconds = -1;
+};
+
+// Fills `out` from the arguments; returns what is wrong with them, empty when nothing is.
+std::string ParseOptions(int argc, const char* const* argv, Options& out);
+std::string Usage(const std::string& program);
+// The assets/ folder of the source tree this binary was built from, else ./assets.
+std::string DefaultAssetsDir();
+
+}  // namespace headless

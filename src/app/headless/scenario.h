@@ -1,0 +1,106 @@
+#pragma once
+// Plays a scenario script (docs/scenario-format.md) against the running engine: setup commands,
+// input, waits at fixed frames and expectations. The first failed expectation stops the run with
+// exit code 1; a line the runner cannot carry out (unknown command, missing argument, unknown path,
+// a scene that does not load) stops it with exit code 2. Messages name the script's line.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/headless/pointer_input.h"
+#include "app/headless/script.h"
+#include "platform/data/json_read.h"
+
+namespace engine {
+class ComponentRegistry;
+class Component;
+class GameObject;
+}  // namespace engine
+
+namespace headless {
+
+enum ExitCode { kExitOk = 0, kExitExpectationFailed = 1, kExitError = 2 };
+
+class ScenarioRunner {
+public:
+    // `scriptName` is how messages name the script; `sceneError` returns (and clears) the error of a
+    // scene that failed to load during a frame.
+    ScenarioRunner(const engine::ComponentRegistry& registry, std::string scriptName,
+                   std::function<std::string()> sceneError);
+
+    // Runs every line; returns the exit code, with the message of what stopped the run.
+    int Run(const std::vector<ScriptLine>& lines, std::string& message);
+
+private:
+    struct Stop {
+        int code;
+        std::string message;
+    };
+    using Handler = void (ScenarioRunner::*)(const ScriptLine&);
+    struct Command {
+        const char* name;
+        size_t minWords, maxWords;  // arguments after the command
+        Handler handler;
+    };
+    static constexpr size_t kAnyCount = static_cast<size_t>(-1);  // the rest of the line is one value
+    static const std::vector<Command>& Commands();
+
+    [[noreturn]] void Fail(const ScriptLine& line, const std::string& what) const;
+    [[noreturn]] void Error(const ScriptLine& line, const std::string& what) const;
+    std::string Where(const ScriptLine& line) const;
+
+    // Arguments.
+    int Int(const ScriptLine& line, size_t index) const;
+    float Float(const ScriptLine& line, size_t index) const;
+    bool Bool(const ScriptLine& line, size_t index) const;
+    std::string Text(const ScriptLine& line, size_t index) const;
+    engine::Json Value(const ScriptLine& line, size_t index) const;
+    engine::GameObject* Object(const ScriptLine& line, size_t index) const;
+    engine::Component* ComponentOf(const ScriptLine& line, engine::GameObject* object, const std::string& type) const;
+    std::pair<std::string, std::string> TypeAndMember(const ScriptLine& line, size_t index) const;
+    engine::Json FieldValue(const ScriptLine& line, engine::GameObject* object, const std::string& type,
+                            const std::string& path) const;
+
+    // Time.
+    void Frames(int count);
+    void CheckScene();
+
+    // Commands.
+    void PrefInt(const ScriptLine&);
+    void PrefFloat(const ScriptLine&);
+    void PrefString(const ScriptLine&);
+    void PrefsClear(const ScriptLine&);
+    void Load(const ScriptLine&);
+    void Wait(const ScriptLine&);
+    void FramesCommand(const ScriptLine&);
+    void Stick(const ScriptLine&);
+    void Release(const ScriptLine&);
+    void Tap(const ScriptLine&);
+    void TapOn(const ScriptLine&);
+    void Teleport(const ScriptLine&);
+    void TeleportTo(const ScriptLine&);
+    void Set(const ScriptLine&);
+    void Call(const ScriptLine&);
+    void ExpectPref(const ScriptLine&);
+    void ExpectActive(const ScriptLine&);
+    void ExpectText(const ScriptLine&);
+    void ExpectNear(const ScriptLine&);
+    void ExpectField(const ScriptLine&);
+    void ExpectCount(const ScriptLine&);
+    void ExpectScene(const ScriptLine&);
+    void Clock(const ScriptLine&);
+    void Device(const ScriptLine&);
+    void Dump(const ScriptLine&);
+
+    void TapAt(engine::Vector2 point);
+    static void PlaceAt(engine::GameObject* object, engine::Vector3 position);
+
+    const engine::ComponentRegistry& registry_;
+    std::string scriptName_;
+    std::function<std::string()> sceneError_;
+    PointerInput input_;
+    const ScriptLine* current_ = nullptr;
+    int expectations_ = 0;
+};
+
+}  // namespace headless

@@ -1,0 +1,65 @@
+#include "app/headless/script.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace headless {
+
+std::string ScriptLine::RestFrom(size_t index) const {
+    if (index >= words.size()) return {};
+    std::string rest = text.substr(words[index].start);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
+    return rest;
+}
+
+std::string SplitLine(const std::string& text, int number, ScriptLine& out) {
+    out = {};
+    out.number = number;
+    size_t i = 0;
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (i < text.size()) {
+        while (i < text.size() && space(text[i])) ++i;
+        if (i >= text.size() || text[i] == '#') break;
+        ScriptWord word;
+        word.start = i;
+        if (text[i] == '"') {
+            word.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < text.size()) {
+                char c = text[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < text.size() && (text[i] == '"' || text[i] == '\\')) c = text[i++];
+                word.text += c;
+            }
+            if (!closed) return "a quote is not closed";
+        } else {
+            while (i < text.size() && !space(text[i])) word.text += text[i++];
+        }
+        out.words.push_back(std::move(word));
+    }
+    out.text = text.substr(0, i);
+    return {};
+}
+
+std::string ReadScript(const std::string& path, const std::string& shownAs, std::vector<ScriptLine>& lines) {
+    std::ifstream in(path);
+    if (!in) return path + ": cannot be read: " + std::strerror(errno);
+    std::string text;
+    int number = 0;
+    while (std::getline(in, text)) {
+        ++number;
+        ScriptLine line;
+        if (std::string error = SplitLine(text, number, line); !error.empty())
+            return shownAs + ":" + std::to_string(number) + ": " + error;
+        if (!line.words.empty()) lines.push_back(std::move(line));
+    }
+    if (in.bad()) return path + ": cannot be read: " + std::strerror(errno);
+    return {};
+}
+
+}  // namespace headless

@@ -1,0 +1,379 @@
+#include "game/carry/stacking_controller.h"
+
+#include <algorithm>
+
+#include "game/carry/guidance.h"
+#include "game/carry/recycle_bin_controller.h"
+#include "game/core/ui_manager.h"
+#include "game/player/ianimator.h"
+#include "game/player/player_controller.h"
+#include "game/production/i_collectable.h"
+#include "game/production/resource_controller.h"
+#include "game/progression/upgrades_manager.h"
+#include "game/settings/audio_manager.h"
+#include "platform/camera/camera.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/routine/scheduler.h"
+#include "platform/tween/tween_animation.h"
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Vector3;
+using PlayerType = Farmer::PlayerType;
+
+namespace {
+
+constexpr float kCustomerLeaveDelay = 0.5f;
+constexpr float kLabelHideDelay = 1.0f;
+constexpr float kLabelHideSeconds = 0.5f;
+
+bool CutterInHand() { return PlayerController::instance && PlayerController::instance->cutterInHand; }
+
+void DisableColliders(GameObject* item) {
+    for (engine::Collider* collider : item->GetComponentsInChildren<engine::Collider>(true)) collider->SetEnabled(false);
+}
+
+void Erase(std::vector<Ref<ProductScript>>& stack, const ProductScript* item) {
+    auto it = std::find_if(stack.begin(), stack.end(), [item](const auto& entry) { return entry.get() == item; });
+    if (it != stack.end()) stack.erase(it);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- capacity and HUD
+
+void StackingController::Start() { CheckUpgrade(); }
+
+void StackingController::OnEnable() {
+    // A pick-up customer's limit is how many items it wants; no upgrade changes it.
+    if (playerType != PlayerType::PickupCustomer)
+        upgradeToken_ = UpgradesManager::SubscribeUpgradeComplete([this] { CheckUpgrade(); });
+}
+
+void StackingController::OnDisable() {
+    if (upgradeToken_ != 0) UpgradesManager::UnSubscribeUpgradeComplete(upgradeToken_);
+    upgradeToken_ = 0;
+}
+
+void StackingController::CheckUpgrade() {
+    if (playerType == PlayerType::PickupCustomer) return;
+    UpgradesManager* upgrades = UpgradesManager::instance.get();
+    if (upgrades == nullptr) {
+        engine::Log::Error("StackingController: no UpgradesManager to read the stack capacity from");
+        return;
+    }
+    UpgradeName capacity = playerType == PlayerType::Player ? UpgradeName::PlayerCapacity : UpgradeName::HelperCapacity;
+    stackLimit = static_cast<int32_t>(upgrades->GetUpgradeValue(capacity));
+}
+
+void StackingController::Update() {
+    if (isAI || !UiManager::instance) return;
+    int32_t limit = GetStackLimit();
+    UiManager::instance->UpdateCounters(static_cast<int32_t>(productStack.size()), limit,
+                                        static_cast<int32_t>(grassStack.size()), limit);
+}
+
+// ---------------------------------------------------------------- bundles
+
+void StackingController::AddGrass(ProductScript* prod) {
+    if (prod != nullptr) {
+        grassStack.emplace_back(prod);
+        prod->transform()->SetParent(grassStackParent.get());
+        // The bundle rides the stack now: its body stops being simulated.
+        if (auto* body = prod->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
+        grassStackInitLocation.y += prod->positionOffset;
+        prod->MoveGrass_ToPlayer(grassStackInitLocation, this);
+    }
+    guidance::EnableOnBoarding("FirstGrassDropToCow", true);
+    playerState = PLAYERSTATE::Nothing;
+}
+
+void StackingController::GrassBundleLogic(GameObject* gb) {
+    EnableMaxForGrass();
+    if (gb == nullptr || Full(grassStack, GetStackLimit())) return;
+    guidance::EnableOnBoarding("DeliverGrassToCow", true);
+    guidance::EnableOnBoarding("DeliverFlowerToBee", true);
+    guidance::EnableOnBoarding("DeliverCropToHen", true);
+    if (AudioManager::instance) AudioManager::instance->Play("Stack", 0);
+    ProductScript* prod = gb->GetComponent<ProductScript>();
+    if (prod != nullptr)
+        if (ResourceController* field = prod->GetGrassController()) field->RemoveBundle(gb);
+    playerState = PLAYERSTATE::Picking;
+    gb->SetTag("Untagged");  // no other carrier takes it
+    AddGrass(prod);
+    CheckPlayerAnimation(false);
+}
+
+void StackingController::RemoveGrassForFood(engine::Transform* targetPos, float delay, GameObject* bundleToEnable) {
+    if (grassStack.empty() || targetPos == nullptr) return;
+    Ref<ProductScript> top = grassStack.back();
+    grassStack.pop_back();
+    if (!top) return;
+    grassStackInitLocation.y -= top->positionOffset;
+    top->MoveGrass_ToCow(targetPos->position(), delay, bundleToEnable);
+    guidance::EnableOnBoarding("FirstGrassDropToCow", false);
+    if (grassAnimate) grassAnimate->RemoveElement(top->transform());
+}
+
+int32_t StackingController::GetGrassIndex() const {
+    if (grassStack.empty() || !grassStack.back()) return -1;
+    return grassStack.back()->levelNo;
+}
+
+// ---------------------------------------------------------------- products
+
+void StackingController::AddProduct(ProductScript* prod) {
+    currentDropArea = nullptr;  // a new pickup ends the "same area" guard
+    if (prod == nullptr) return;
+    guidance::DisableOnboarding("PickFirstBowl");
+    productStack.emplace_back(prod);
+    prod->transform()->SetParent(productstackParent.get());
+    prod->MoveProduct_ToPlayer(productStackInitLocation, this);
+    IncreaseProductStackInitLocation(prod);
+    CheckPlayerAnimation(false);
+}
+
+void StackingController::TakeProduct(GameObject* item) {
+    if (Full(productStack, GetStackLimit())) return;
+    if (auto* body = item->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
+    // A live animal becomes goods here: its navigation agent, PigScript and ChickenScript go; that
+    // joins with the pens and the navigation agents.
+    for (engine::TweenAnimation* animation : item->GetComponentsInChildren<engine::TweenAnimation>(true)) {
+        animation->DOKill();
+        Vector3 angles = animation->transform()->localEulerAngles();
+        animation->transform()->SetLocalEulerAngles({0, angles.y, angles.z});
+    }
+    AddProduct(item->GetComponent<ProductScript>());
+    DisableColliders(item);
+    CheckPlayerAnimation(false);
+}
+
+engine::Routine StackingController::StackingProduct(ProductSource source) {
+    while (playerState == PLAYERSTATE::Picking && !Full(productStack, GetStackLimit()) && !stopCoroutines) {
+        AddProduct(source.item ? source.item() : nullptr);
+        if (source.take) source.take();
+        co_await engine::WaitForSeconds{kPullSeconds};
+    }
+    if (source.clearsStopWhenDone) stopCoroutines = false;
+}
+
+engine::Routine StackingController::PickProductAI(Ref<IDropArea> area) {
+    while (area && !Full(productStack, GetStackLimit()) && area->HasItem()) {
+        GameObject* item = area->RemoveItem();
+        AddProduct(item ? item->GetComponent<ProductScript>() : nullptr);
+        if (AddProductAction) AddProductAction();
+        co_await engine::WaitForSeconds{sellingDelay};
+    }
+    co_await engine::WaitForSeconds{kCustomerLeaveDelay};
+    if (ICollectable* brain = gameObject()->GetComponent<ICollectable>()) {
+        brain->SetCanGoBack(true);
+        brain->ChangePickedCondition(false);
+    }
+    rot = {};
+}
+
+bool StackingController::PickupRunning() const { return rot && engine::Routines().IsRunning(rot); }
+
+// ---------------------------------------------------------------- delivery
+
+engine::Routine StackingController::SellProduct(Ref<IDropArea> area, Ref<GameObject>) {
+    if (!area) co_return;
+    if (currentDropArea == area.get()) {
+        engine::Log::Info("same area");
+        co_return;
+    }
+    currentDropArea = area;
+    const ProductScript::Type wanted = area->GetAreaType();
+    const bool bundles = wanted == ProductScript::Type::flower;
+    auto& stack = bundles ? grassStack : productStack;
+    Ref<StackingScript> landed = bundles ? grassAnimate : productAnimate;
+    Vector3& slotHeight = bundles ? grassStackInitLocation : productStackInitLocation;
+    int n = static_cast<int>(stack.size()) - 1;
+    while (area && !stack.empty() && !area->isFull() && n >= 0 && !stopCoroutines) {
+        Ref<ProductScript> item = stack[static_cast<size_t>(std::min(n, static_cast<int>(stack.size()) - 1))];
+        if (!item) {
+            std::erase(stack, item);  // destroyed on the stack: nothing left to deliver
+            continue;
+        }
+        if (item->type != wanted) {
+            --n;  // passed over: it keeps its place
+        } else {
+            engine::Transform* slot = area->AddItem(item->gameObject());
+            if (area->GetDropAreaTypeAreaType() == DropAreaType::Factory) slot = area->GetItemEntryLocation();
+            if (slot == nullptr) break;
+            Erase(stack, item.get());
+            engine::Transform* parent = area->GetParent();
+            item->transform()->SetParent(parent);
+            slotHeight.y -= item->positionOffset;
+            if (landed) landed->RemoveElement(item->transform());
+            // The slot's place under the area's transform (its local position when it is a child).
+            Vector3 destination = parent ? parent->InverseTransformPoint(slot->position()) : slot->position();
+            item->MoveItemToDropArea(destination, area.get());
+            if (area->CanGenerateCash()) {
+                item->GenerateCash();
+                CheckPlayerStackFromTruck();
+            }
+            CheckPlayerAnimation(true);
+            co_await engine::WaitForSeconds{sellingDelay};
+            // n stays: the search resumes at the same height of the now shorter stack.
+        }
+        if (!area) break;
+        ICollectable* brain = gameObject()->GetComponent<ICollectable>();
+        if (brain == nullptr) continue;
+        if (!bundles && playerType == PlayerType::BottleProvider && productStack.empty()) brain->ChangePickedCondition(false);
+        if (area->isFull()) brain->ChangePickedCondition(false);
+    }
+    if (area) area->ActiveArea();
+    // Another area's delivery may have started meanwhile; its guard stays.
+    if (currentDropArea == area.get()) currentDropArea = nullptr;
+}
+
+void StackingController::CheckPlayerStackFromTruck() {
+    // With trucks in the level and an empty product stack the next truck is called in 0.25 s
+    // (TruckManager.NextTruck); that joins with the trucks.
+}
+
+void StackingController::CheckPlayerAnimation(bool selling) {
+    IAnimator* animator = gameObject()->GetComponent<IAnimator>();
+    if (animator == nullptr) return;
+    if (!productStack.empty()) {
+        animator->PlayBoxRun(true);
+        return;
+    }
+    animator->PlayBoxRun(false);
+    if (selling) animator->PlayIdleTrigger();
+}
+
+// ---------------------------------------------------------------- recycle bin
+
+void StackingController::LoseBottlesOnField() { StartCoroutine(LoseBottlesOnFieldDelay()); }
+
+engine::Routine StackingController::LoseBottlesOnFieldDelay() {
+    while (!productStack.empty()) {
+        co_await engine::NextFrame{};
+        if (productStack.empty()) break;
+        Ref<ProductScript> item = productStack.back();
+        productStack.pop_back();
+        if (!item) continue;
+        item->transform()->SetParent(nullptr);
+        RecycleBinController* bin = RecycleBinController::instance.get();
+        Vector3 destination = bin && bin->dropPoint ? bin->dropPoint->position() : item->transform()->position();
+        item->MoveProduct_ToBin(destination);
+        DecreaseProductStackInitLocation(item.get());
+        if (bin) bin->PunchAnimate();
+    }
+    CheckPlayerAnimation(false);
+}
+
+// ---------------------------------------------------------------- stack-full label
+
+void StackingController::EnableMaxForStack() {
+    if (Full(productStack, GetStackLimit()) && !productStack.empty() && productStack.back())
+        MAX(productStack.back()->transform()->position());
+}
+
+void StackingController::EnableMaxForGrass() {
+    if (Full(grassStack, GetStackLimit()) && !grassStack.empty() && grassStack.back())
+        MAX(grassStack.back()->transform()->position());
+}
+
+void StackingController::MAX(Vector3 position) {
+    if (isAI || !maxText) return;
+    engine::Transform* label = maxText->transform();
+    if (engine::Camera* camera = engine::Camera::main()) {
+        Vector3 screen = camera->WorldToScreenPoint(position);
+        label->SetPosition({screen.x, screen.y, 0});
+    }
+    maxText->SetActive(true);
+    if (_tween.IsActive()) return;
+    Ref<StackingController> self = this;
+    Ref<GameObject> shown = maxText;
+    _tween = engine::Tween::Scale(label, 1, 0).SetEase(engine::Ease::OutBack).OnComplete([self, shown] {
+        if (!self || !shown) return;
+        self->_tween = engine::Tween::Scale(shown->transform(), 0, kLabelHideSeconds)
+                           .SetDelay(kLabelHideDelay)
+                           .OnComplete([self, shown] {
+                               if (shown) shown->SetActive(false);
+                               if (self) self->_tween = {};
+                           });
+    });
+}
+
+// ---------------------------------------------------------------- trigger volumes
+
+void StackingController::ShowCutterIfEmptyHanded() {
+    if (!isAI && productStack.empty() && PlayerController::instance) PlayerController::instance->ShowGrassCutter(true);
+}
+
+void StackingController::EnterDropArea(IDropArea* area, GameObject* areaObject) {
+    if (area->GetDropAreaTypeAreaType() == DropAreaType::table) {
+        switch (playerType) {
+            case PlayerType::PickupCustomer:
+                return;
+            case PlayerType::DineInCustomer:
+                if (area->CheckCustomer(gameObject())) area->SitCustomerToTable(gameObject());
+                return;
+            default:
+                playerState = PLAYERSTATE::Selling;
+                // An IceCreamProvider whose Helper is not walking sells here too; that joins with the workers.
+                if (playerType == PlayerType::Player) StartCoroutine(SellProduct(area, areaObject));
+                return;
+        }
+    }
+    if (playerType == PlayerType::PickupCustomer) return;
+    playerState = PLAYERSTATE::Selling;
+    StartCoroutine(SellProduct(area, areaObject));
+}
+
+void StackingController::OnTriggerEnter(engine::Collider* other) {
+    stopCoroutines = false;
+    GameObject* object = other->gameObject();
+    // A truck (TruckScript) ends the "same area" guard here; that joins with the trucks.
+    // "milkCollect": the Player and a BottleProvider start pulling from the tray's
+    // FoodCollectTrigger (StackingProduct) and check the stack-full label; that joins with the
+    // collection spots.
+    if (IDropArea* area = object->GetComponent<IDropArea>()) EnterDropArea(area, object);
+    if (object->CompareTag("cuttingPhase")) ShowCutterIfEmptyHanded();
+    // "foodCollectTrigger": a repeating 0.2 s pull (waitTween) from the FoodGenerator in the
+    // trigger's parents; that joins with the food generator.
+    if (object->CompareTag("bundle") && (playerType == PlayerType::Player || playerType == PlayerType::GrassPicker))
+        GrassBundleLogic(object);
+    if (object->CompareTag("product") && !CutterInHand()) TakeProduct(object);
+    // "StartCashCollect": the farmer collects the start cash pile; that joins with the cash piles.
+}
+
+void StackingController::OnTriggerStay(engine::Collider* other) {
+    GameObject* object = other->gameObject();
+    if (object->CompareTag("cuttingPhase")) ShowCutterIfEmptyHanded();
+    if (playerType == PlayerType::PickupCustomer && !PickupRunning())
+        if (IDropArea* area = object->GetComponent<IDropArea>(); area && area->HasItem())
+            rot = StartCoroutine(PickProductAI(area));
+    // "collectIceCream": the Player and an IceCreamProvider start a factory output pull on every
+    // step; that joins with the factories.
+    // "HelperUnlock": the Player sees the worker hire popup; that joins with the workers.
+}
+
+void StackingController::OnTriggerExit(engine::Collider* other) {
+    stopCoroutines = true;
+    GameObject* object = other->gameObject();
+    // "HelperUnlock": the Player's hire popup hides; that joins with the workers.
+    if (object->CompareTag("foodCollectTrigger")) waitTween.Kill();
+    if (object->CompareTag("cuttingPhase") && !isAI) {
+        if (PlayerController::instance) PlayerController::instance->ShowGrassCutter(false);
+        if (AudioManager::instance) AudioManager::instance->Stop("cutting");
+    }
+    if (object->CompareTag("milkCollect")) {
+        playerState = PLAYERSTATE::Nothing;
+        CheckPlayerAnimation(false);
+    }
+    if (object->CompareTag("sellingPoint") || object->CompareTag("collectIceCream")) {
+        playerState = PLAYERSTATE::Nothing;
+        CheckPlayerAnimation(true);
+    }
+    if (IDropArea* area = object->GetComponent<IDropArea>()) {
+        currentDropArea = nullptr;
+        area->ActiveArea();
+    }
+}

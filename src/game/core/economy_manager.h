@@ -1,0 +1,47 @@
+#pragma once
+// The one cash balance of the game. It lives only in the PrefStore ("MainCash"), so it survives any
+// exit, and every change refreshes the HUD at once. Every spender and earner goes through here.
+#include <cstdint>
+
+#include "platform/core/component.h"
+#include "platform/core/events.h"
+#include "platform/core/object.h"
+
+class EconomyManager : public engine::Component {
+public:
+    static inline engine::Ref<EconomyManager> instance;
+    // Starts or resumes the daily free-cash countdown.
+    static inline engine::Event<> StartTimer;
+    // Hides the daily reward's button; raised by nothing in the economy itself.
+    static inline engine::Event<> Hidetimer;
+
+    int32_t baseCashAmount = 5;  // the value of one cash note
+    // startCashGenerator and mainCashGenerator (the farm's two CashGenrator piles) join here once
+    // cash piles exist.
+    int32_t dailyRewardAmount = 500;  // what one daily free-cash reward pays
+
+    // The balance. Reads and writes go straight to the PrefStore.
+    static int32_t MainCash();
+    static void SetMainCash(int32_t cash);
+
+    void Awake() override;
+
+    int32_t GetMainCash() const { return MainCash(); }
+    // Sums saturate at the int32 limits: a balance never wraps round to the other sign.
+    void AddToMainCash(int32_t add);
+    // Summed in double, so balances above 2^24 keep every unit; truncated toward zero.
+    void AddFloatToMainCash(float add);
+    void DeductFromMainCash(int32_t deduction);
+    void SetMainCashDirect(int32_t cash);
+    void Init();
+    void StartRewardTimer();
+
+    template <class V> static void Describe(V& v) {
+        Component::Describe(v);
+        v.Field("baseCashAmount", &EconomyManager::baseCashAmount);
+        v.Field("dailyRewardAmount", &EconomyManager::dailyRewardAmount);
+    }
+
+private:
+    static void Store(double cash);
+};

@@ -1,0 +1,50 @@
+#include "game/core/game_manager.h"
+
+#include "game/core/economy_manager.h"
+#include "game/core/saved_keys.h"
+#include "game/core/ui_manager.h"
+#include "game/progression/onboarding_controller.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/prefs/pref_store.h"
+#include "sdk/monetization/ad_manager.h"
+
+using Tern::Monetization::AdManager;
+
+void GameManager::Awake() {
+    instance = this;
+    if (isPlayerPrefClear) engine::PrefStore::DeleteAll();
+}
+
+void GameManager::Start() {
+    Init();
+    AdManager::StartTimerAd();
+    AdManager::ShowBanner();
+    // Guidance shows only in the first level scene ever started on this device.
+    if (engine::PrefStore::GetInt(SavedKeys::kOneTime, 0) != 0) {
+        if (OnBoardingController::instance)
+            OnBoardingController::instance->DisableAllOnboarding();
+        else
+            engine::Log::Error("GameManager: the level scene has no OnBoardingController");
+    } else {
+        engine::PrefStore::SetInt(SavedKeys::kOneTime, 1);
+    }
+}
+
+void GameManager::Init() {
+    StopAllCoroutines();
+    engine::Time::SetTimeScale(1);
+    gameState = GameStates::Loading;
+    if (EconomyManager::instance)
+        EconomyManager::instance->Init();
+    else
+        engine::Log::Error("GameManager: the level scene has no EconomyManager");
+    if (UiManager::instance) {
+        UiManager::instance->SetMainCash();
+        UiManager::instance->EnableJoystick(true);
+    } else {
+        engine::Log::Error("GameManager: the level scene has no UiManager");
+    }
+    // TruckManager::instance->Init() here, when the farm has one, once trucks exist.
+    if (gameState == GameStates::Loading) gameState = GameStates::Ready;
+}

@@ -1,0 +1,330 @@
+#include "game/game_components.h"
+
+#include "game/core/boot_scene_loader.h"
+#include "game/core/economy_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/level_manager.h"
+#include "game/core/loading_overlays.h"
+#include "game/core/object_pool.h"
+#include "game/core/screen_texts.h"
+#include "game/core/ui_manager.h"
+#include "game/progression/arrow_script.h"
+#include "game/progression/line_onboarding_effect.h"
+#include "game/progression/onboarding_controller.h"
+#include "game/progression/upgrades_manager.h"
+#include "game/player/animator_controller.h"
+#include "game/player/camera_dynamics.h"
+#include "game/player/joystick_controls.h"
+#include "game/player/player_controller.h"
+#include "game/settings/audio_manager.h"
+#include "game/settings/haptic_manager.h"
+#include "platform/data/component_registry.h"
+// Carrying, fields and unlock zones.
+#include "game/carry/product_script.h"
+#include "game/carry/recycle_bin_controller.h"
+#include "game/carry/selling_point_script.h"
+#include "game/carry/stacking_controller.h"
+#include "game/carry/stacking_script.h"
+#include "game/production/field.h"
+#include "game/production/fields_manager.h"
+#include "game/production/food.h"
+#include "game/production/grass_cutter.h"
+#include "game/production/resource_controller.h"
+#include "game/production/snow_detector.h"
+#include "game/progression/cash_unlock_system.h"
+#include "game/progression/unlock_cash_animation.h"
+#include "game/progression/unlocking_dependencies.h"
+// Selling: drop areas, customers, rack and table stations, cash piles.
+#include "game/selling/cash.h"
+#include "game/selling/cash_genrator.h"
+#include "game/selling/collect_anim.h"
+#include "game/selling/customer.h"
+#include "game/selling/customer_collecting_controller.h"
+#include "game/selling/customer_manager.h"
+#include "game/selling/customer_seating_controller.h"
+#include "game/selling/drop_able_area_manager.h"
+#include "game/selling/ice_cream_dropable.h"
+#include "game/selling/rack.h"
+#include "game/selling/rack_setup.h"
+#include "game/selling/standing_position.h"
+#include "game/selling/table.h"
+#include "game/selling/table_setup.h"
+#include "game/selling/truck_drop.h"
+
+namespace {
+
+void RegisterCore(engine::ComponentRegistry& registry) {
+    registry.Add<BootSceneLoader>();
+    registry.Add<LevelManager>().Operation("LevelComplete", &LevelManager::LevelComplete);
+    registry.Add<DontReload>()
+        .Operation("GoToGameScene", &DontReload::GoToGameScene)
+        .Operation("GotoNextScene", &DontReload::GotoNextScene);
+    registry.Add<GameManager>().Operation("Init", &GameManager::Init);
+    registry.Add<CashSceneManager>();
+    registry.Add<EconomyManager>()
+        .Operation("AddToMainCash", &EconomyManager::AddToMainCash)
+        .Operation("AddFloatToMainCash", &EconomyManager::AddFloatToMainCash)
+        .Operation("DeductFromMainCash", &EconomyManager::DeductFromMainCash)
+        .Operation("SetMainCashDirect", &EconomyManager::SetMainCashDirect)
+        .Operation("Init", &EconomyManager::Init)
+        .Operation("StartRewardTimer", &EconomyManager::StartRewardTimer);
+    registry.Add<UiManager>()
+        .Operation("SetMainCash", &UiManager::SetMainCash)
+        .Operation("EnableJoystick", &UiManager::EnableJoystick)
+        .Operation("OpenInAppPanel", &UiManager::OpenInAppPanel)
+        .Operation("ShowRewardPanel", &UiManager::ShowRewardPanel)
+        .Operation("ShowInterstitial", &UiManager::ShowInterstitial)
+        .Operation("ShowBanner", &UiManager::ShowBanner)
+        .Operation("HideBanner", &UiManager::HideBanner)
+        .Operation("Init", &UiManager::Init);
+    registry.Add<ObjectPool>()
+        .Operation("SpawnPools", &ObjectPool::SpawnPools)
+        .Operation("RepoolObject", &ObjectPool::RepoolObject);
+    registry.Add<UILoading>()
+        .Operation("Loading", &UILoading::Loading)
+        .Operation("LoadingOnStart", &UILoading::LoadingOnStart)
+        .Operation("LoadingText", &UILoading::LoadingText)
+        .Operation("LoadingRoundedOut", &UILoading::LoadingRoundedOut);
+    registry.Add<UiLoadingRounded>()
+        .Operation("LoadingIn", &UiLoadingRounded::LoadingIn)
+        .Operation("LoadingOut", &UiLoadingRounded::LoadingOut);
+    registry.Add<UiLoading>();
+    registry.Add<LoadingImagesController>();
+    registry.Add<LoadingFadeScript>()
+        .Operation("FadeIn", &LoadingFadeScript::FadeIn)
+        .Operation("FadeOut", &LoadingFadeScript::FadeOut)
+        .Operation("DisableImage", &LoadingFadeScript::DisableImage);
+    registry.Add<SelectionCanvasScript>();
+    registry.Add<Hints_Script>();
+    registry.Add<AbusiveTextScript>().Operation("LoadingText", &AbusiveTextScript::LoadingText);
+}
+
+void RegisterProgression(engine::ComponentRegistry& registry) {
+    registry.Add<UpgradesManager>()
+        .Operation("MaxHelper", &UpgradesManager::MaxHelper)
+        .Operation("MaxPlayer", &UpgradesManager::MaxPlayer)
+        .Operation("MaxCutter", &UpgradesManager::MaxCutter)
+        .Operation("UpgradeCompleted", &UpgradesManager::UpgradeCompleted)
+        .Operation("UpdateArrays", &UpgradesManager::UpdateArrays);
+    registry.Add<OnBoardingController>()
+        .Operation("EnableOnboarding", &OnBoardingController::EnableOnboarding)
+        .Operation("DisableOnboarding", &OnBoardingController::DisableOnboarding)
+        .Operation("DisableAllOnboarding", &OnBoardingController::DisableAllOnboarding);
+    registry.Add<ArrowScript>()
+        .Operation("EnableArrow", &ArrowScript::EnableArrow)
+        .Operation("SetTargetToLake", &ArrowScript::SetTargetToLake)
+        .Operation("SetTargetToRecycle", &ArrowScript::SetTargetToRecycle);
+    registry.Add<LineOnboardingEffect>();
+}
+
+void RegisterPlayer(engine::ComponentRegistry& registry) {
+    registry.Add<AnimatorController>()
+        .Operation("PlayRun", &AnimatorController::PlayRun)
+        .Operation("PlayBoxRun", &AnimatorController::PlayBoxRun)
+        .Operation("PlayCarryStill", &AnimatorController::PlayCarryStill)
+        .Operation("SetCarryStillState", &AnimatorController::SetCarryStillState)
+        .Operation("PlayRunWithCutter", &AnimatorController::PlayRunWithCutter)
+        .Operation("PlayIdleWithCutter", &AnimatorController::PlayIdleWithCutter)
+        .Operation("PlayIdleSit", &AnimatorController::PlayIdleSit)
+        .Operation("PlayEating", &AnimatorController::PlayEating)
+        .Operation("PlayIdleTrigger", &AnimatorController::PlayIdleTrigger)
+        .Operation("PlayIdle", &AnimatorController::PlayIdle)
+        .Operation("ControlPlayerAnimation", &AnimatorController::ControlPlayerAnimation);
+    registry.Add<JoyStickControls>()
+        .Operation("CheckUpgrade", &JoyStickControls::CheckUpgrade)
+        .Operation("CheckStatus", &JoyStickControls::CheckStatus)
+        .Operation("EnableControls", &JoyStickControls::EnableControls)
+        .Operation("AddTempBoost", &JoyStickControls::AddTempBoost)
+        .Operation("ResetTempBoost", &JoyStickControls::ResetTempBoost);
+    registry.Add<PlayerController>()
+        .Operation("ShowGrassCutter", &PlayerController::ShowGrassCutter)
+        .Operation("CheckCutter", &PlayerController::CheckCutter)
+        .Operation("PlayBoxRun", &PlayerController::PlayBoxRun)
+        .Operation("PlayIdleTrigger", &PlayerController::PlayIdleTrigger)
+        .Operation("AddSpeed", &PlayerController::AddSpeed)
+        .Operation("ResetSpeed", &PlayerController::ResetSpeed)
+        .Operation("AddCapacity", &PlayerController::AddCapacity)
+        .Operation("ResetCapacity", &PlayerController::ResetCapacity)
+        .Operation("EnablePowerShoes", &PlayerController::EnablePowerShoes)
+        .Operation("EnablePowerGloves", &PlayerController::EnablePowerGloves)
+        .Operation("SetCash", &PlayerController::SetCash);
+    registry.Add<CameraManager>()
+        .Operation("EnablePlayerFollowCam", &CameraManager::EnablePlayerFollowCam)
+        .Operation("EnableTruckLocationCam", &CameraManager::EnableTruckLocationCam);
+    registry.Add<CameraDynamics>().Operation("CheckStackHeight", &CameraDynamics::CheckStackHeight);
+}
+
+void RegisterSettings(engine::ComponentRegistry& registry) {
+    registry.Add<AudioManager>()
+        .Operation("Stop", &AudioManager::Stop)
+        .Operation("StopAllAudios", &AudioManager::StopAllAudios)
+        .Operation("ResetPitch", &AudioManager::ResetPitch)
+        .Operation("CheckAudio", &AudioManager::CheckAudio);
+    registry.Add<HapticManager>()
+        .Operation("TriggerHaptic", &HapticManager::TriggerHaptic)
+        .Operation("HapticDiscrete", &HapticManager::HapticDiscrete);
+}
+
+// ---- carrying, fields and unlock zones
+void RegisterCarry(engine::ComponentRegistry& registry) {
+    registry.Add<ProductScript>()
+        .Operation("SetLevelNo", &ProductScript::SetLevelNo)
+        .Operation("GenerateCash", [](ProductScript& p) { p.GenerateCash(); })
+        .Operation("PackTheObject", &ProductScript::PackTheObject)
+        .Operation("UnpackObject", &ProductScript::UnpackObject);
+    registry.Add<StackingController>()
+        .Operation("CheckUpgrade", &StackingController::CheckUpgrade)
+        .Operation("LoseBottlesOnField", &StackingController::LoseBottlesOnField)
+        .Operation("CheckPlayerStackFromTruck", &StackingController::CheckPlayerStackFromTruck)
+        .Operation("CheckPlayerAnimation", &StackingController::CheckPlayerAnimation)
+        .Operation("EnableMaxForStack", &StackingController::EnableMaxForStack)
+        .Operation("EnableMaxForGrass", &StackingController::EnableMaxForGrass);
+    registry.Add<StackingScript>();
+    registry.Add<SellingPointScript>();
+    registry.Add<RecycleBinController>().Operation("PunchAnimate", &RecycleBinController::PunchAnimate);
+}
+
+void RegisterProduction(engine::ComponentRegistry& registry) {
+    registry.Add<CorpSetup>()
+        .Operation("SelectCrop", &CorpSetup::SelectCrop)
+        .Operation("SelectCropAd", &CorpSetup::SelectCropAd)
+        .Operation("EnableSelectionCanvas", &CorpSetup::EnableSelectionCanvas)
+        .Operation("EnableCropArea", &CorpSetup::EnableCropArea)
+        .Operation("OpenCrop", &CorpSetup::OpenCrop);
+    registry.Add<GrassFieldSetup>()
+        .Operation("SelectGrass", &GrassFieldSetup::SelectGrass)
+        .Operation("SelectGrassAd", &GrassFieldSetup::SelectGrassAd)
+        .Operation("EnableSelectionCanvas", &GrassFieldSetup::EnableSelectionCanvas)
+        .Operation("EnableGrass", &GrassFieldSetup::EnableGrass)
+        .Operation("SetColors", &GrassFieldSetup::SetColors);
+    registry.Add<FieldsManager>().Operation("OpenDrone", &FieldsManager::OpenDrone);
+    registry.Add<GrassController>();
+    registry.Add<VegetablesController>();
+    registry.Add<GrassScript>()
+        .Operation("PopUpCrop", &GrassScript::PopUpCrop)
+        .Operation("PunchMe", &GrassScript::PunchMe)
+        .Operation("RamChecker", &GrassScript::RamChecker);
+    registry.Add<VegetableScript>()
+        .Operation("PopUpCrop", &VegetableScript::PopUpCrop)
+        .Operation("PunchMe", &VegetableScript::PunchMe)
+        .Operation("EnableCrop", &VegetableScript::EnableCrop);
+    registry.Add<GrassCutter>();
+    registry.Add<SnowDetector>();
+}
+
+void RegisterUnlocking(engine::ComponentRegistry& registry) {
+    registry.Add<CashUnlockSystem>()
+        .Operation("Init", &CashUnlockSystem::Init)
+        .Operation("CheckType", &CashUnlockSystem::CheckType)
+        .Operation("CheckUnlocking", &CashUnlockSystem::CheckUnlocking)
+        .Operation("SetAmount", &CashUnlockSystem::SetAmount)
+        .Operation("SetPriceText", &CashUnlockSystem::SetPriceText)
+        .Operation("SetUnlocked", &CashUnlockSystem::SetUnlocked)
+        .Operation("PreUnlockedSettings", &CashUnlockSystem::PreUnlockedSettings)
+        .Operation("PreLockedSettings", &CashUnlockSystem::PreLockedSettings)
+        .Operation("PlayUnlockParticle", &CashUnlockSystem::PlayUnlockParticle)
+        .Operation("PlayCashParticle", &CashUnlockSystem::PlayCashParticle)
+        .Operation("KillTweens", &CashUnlockSystem::KillTweens);
+    registry.Add<UnlockingDependencies>()
+        .Operation("OnUnlocked", &UnlockingDependencies::OnUnlocked)
+        .Operation("OnUnlockActions", &UnlockingDependencies::OnUnlockActions);
+    registry.Add<UnlockCashAnimation>()
+        .Operation("StopAddingCash", &UnlockCashAnimation::StopAddingCash)
+        .Operation("OpenLastRack", &UnlockCashAnimation::OpenLastRack);
+}
+// ---- end of carrying, fields and unlock zones
+
+// ---- selling: drop areas, customers, rack and table stations, cash piles
+
+// The operations every drop area offers authored calls.
+template <class Area> engine::TypeRegistration<Area> RegisterDropArea(engine::ComponentRegistry& registry) {
+    return registry.Add<Area>()
+        .Operation("AddItem", &Area::AddItem)
+        .Operation("RemoveItem", &Area::RemoveItem)
+        .Operation("AddCustomers", &Area::AddCustomers)
+        .Operation("ReleaseCustomer", &Area::ReleaseCustomer)
+        .Operation("StartTask", &Area::StartTask)
+        .Operation("SitCustomerToTable", &Area::SitCustomerToTable)
+        .Operation("SetTableEatTarget", &Area::SetTableEatTarget)
+        .Operation("EatingProcess", &Area::EatingProcess)
+        .Operation("CompleteTask", &Area::CompleteTask)
+        .Operation("ActiveArea", &Area::ActiveArea);
+}
+
+template <class Kind> void RegisterCustomer(engine::ComponentRegistry& registry) {
+    registry.Add<Kind>()
+        .Operation("SitToTable", &Kind::SitToTable)
+        .Operation("LeaveTheTable", &Kind::LeaveTheTable)
+        .Operation("EnableEating", &Kind::EnableEating)
+        .Operation("AddMyItem", &Kind::AddMyItem)
+        .Operation("DestinationReached", &Kind::DestinationReached)
+        .Operation("TaskCompleted", &Kind::TaskCompleted)
+        .Operation("PlayBoxRun", &Kind::PlayBoxRun)
+        .Operation("PlayIdleTrigger", &Kind::PlayIdleTrigger)
+        .Operation("CheckProduct", &Kind::CheckProduct);
+}
+
+void RegisterSelling(engine::ComponentRegistry& registry) {
+    RegisterDropArea<Rack>(registry);
+    RegisterDropArea<Table>(registry);
+    RegisterDropArea<TruckDrop>(registry).Operation("IsFull", &TruckDrop::IsFull);
+    RegisterDropArea<IceCream_Dropable>(registry);
+    registry.Add<DropAbleAreaManager>()
+        .Operation("AddArea", &DropAbleAreaManager::AddArea)
+        .Operation("RemoveTheArea", &DropAbleAreaManager::RemoveTheArea);
+    registry.Add<StandingPosition>().Operation("AddItems", &StandingPosition::AddItems);
+
+    RegisterCustomer<Customer>(registry);
+    RegisterCustomer<PickingCustomer>(registry);
+    RegisterCustomer<TableCustomer>(registry);
+    registry.Add<CustomerManager>()
+        .Operation("GenerateCustomer", [](CustomerManager& m, int32_t count) { m.GenerateCustomer(count, false); })
+        .Operation("GenerateSecondCustomer", [](CustomerManager& m, int32_t count) { m.GenerateCustomer(count, true); })
+        .Operation("DestroyTheCustomerOnly", &CustomerManager::DestroyTheCustomerOnly);
+    registry.Add<CustomerCollectingController>()
+        .Operation("ChangePickedCondition", &CustomerCollectingController::ChangePickedCondition)
+        .Operation("SetCanGoBack", &CustomerCollectingController::SetCanGoBack)
+        .Operation("SetDefaultPosition", &CustomerCollectingController::SetDefaultPosition);
+    registry.Add<CustomerSeatingController>()
+        .Operation("SetReachTarget", &CustomerSeatingController::SetReachTarget)
+        .Operation("SitToTable", &CustomerSeatingController::SitToTable)
+        .Operation("LeaveTheTable", &CustomerSeatingController::LeaveTheTable)
+        .Operation("ChangeSeatedCondition", &CustomerSeatingController::ChangeSeatedCondition)
+        .Operation("SetCanGoBack", &CustomerSeatingController::SetCanGoBack);
+
+    registry.Add<RackSetup>()
+        .Operation("SetRenders", &RackSetup::SetRenders)
+        .Operation("EnableRack", &RackSetup::EnableRack)
+        .Operation("SelectRack", &RackSetup::SelectRack)
+        .Operation("SelectRackAd", &RackSetup::SelectRackAd)
+        .Operation("EnableSelectionCanvas", &RackSetup::EnableSelectionCanvas);
+    registry.Add<TableSetup>()
+        .Operation("EnableTable", &TableSetup::EnableTable)
+        .Operation("SelectTable", &TableSetup::SelectTable)
+        .Operation("SelectTableAd", &TableSetup::SelectTableAd)
+        .Operation("EnableSelectionCanvas", &TableSetup::EnableSelectionCanvas);
+    registry.Add<TablesManager>();
+
+    registry.Add<CashGenrator>()
+        .Operation("GenerateCash", &CashGenrator::GenerateCash)
+        .Operation("CashCollect", &CashGenrator::CashCollect)
+        .Operation("ResetValues", &CashGenrator::ResetValues)
+        .Operation("GenerateBundle", &CashGenrator::GenerateBundle);
+    registry.Add<Cash>().Operation("Collect", &Cash::Collect).Operation("DestroyMe", &Cash::DestroyMe);
+    registry.Add<CollectAnim>().Operation("Init", &CollectAnim::Init).Operation("ShowAnim", &CollectAnim::ShowAnim);
+}
+
+}  // namespace
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    RegisterCore(registry);
+    RegisterPlayer(registry);
+    RegisterProgression(registry);
+    RegisterSettings(registry);
+    // carrying, fields and unlock zones
+    RegisterCarry(registry);
+    RegisterProduction(registry);
+    RegisterUnlocking(registry);
+    // selling
+    RegisterSelling(registry);
+}

@@ -1,0 +1,7 @@
+#include "game/player/camera_dynamics.h"
+
+// The rigs keep their follow offsets on themselves.
+void CameraDynamics::Start() {
+    if (cineCamera) tempPos = cineCamera->followOffset;
+    if (grassCineCamera) tempPosGrass = grassCineCamera->followOffset;
+}

@@ -1,0 +1,91 @@
+#include "game/selling/customer_manager.h"
+
+#include <algorithm>
+
+#include "game/production/i_collectable.h"
+#include "game/selling/customer.h"
+#include "game/selling/customer_collecting_controller.h"
+#include "game/selling/drop_area.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+
+void CustomerManager::Awake() {
+    instance = this;
+    if (audio) audio->SetActive(false);
+}
+
+void CustomerManager::Update() {
+    std::erase_if(customers, [](const engine::Ref<engine::GameObject>& c) { return !c; });
+    bool crowd = !customers.empty();
+    if (audio && audio->activeSelf() != crowd) audio->SetActive(crowd);
+}
+
+engine::GameObject* CustomerManager::Spawn(const std::vector<engine::Ref<engine::GameObject>>& list,
+                                           engine::Transform* anchor) {
+    _currentList = list;
+    if (list.empty() || anchor == nullptr) {
+        engine::Log::Error("CustomerManager '", name(), "' has no customer template or spawn point for this spawn");
+        return nullptr;
+    }
+    const engine::Ref<engine::GameObject>& chosen = list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
+    if (!chosen) {
+        engine::Log::Error("CustomerManager '", name(), "': a customer template is missing");
+        return nullptr;
+    }
+    engine::Vector3 r = engine::Random::insideUnitSphere();
+    engine::Vector3 a = anchor->position();
+    engine::Vector3 at{a.x + r.x * spawnRadius, a.y, a.z + r.z * spawnRadius};
+    engine::GameObject* copy = engine::Instantiate(chosen.get(), at, engine::Quaternion::identity());
+    // Both kinds go home to the spawn point they came from; a dine-in customer is removed there.
+    if (auto* brain = copy->GetComponent<CustomerCollectingController>()) brain->SetDefaultPosition(anchor);
+    customers.emplace_back(copy);
+    return copy;
+}
+
+void CustomerManager::GenerateCustomer(int32_t val, bool isSecond) {
+    for (int32_t i = 0; i < val; ++i)
+        Spawn(isSecond ? customerPrefab2 : customerPrefab, isSecond ? instantiatedPosition2.get() : instantiatedPosition.get());
+}
+
+void CustomerManager::SetTableToCustomers(int32_t val, IDropArea* area) {
+    if (area == nullptr) return;
+    std::vector<engine::Ref<engine::Transform>> seats = area->GetStandingPositions();
+    for (int32_t i = 0; i < val; ++i) {
+        engine::GameObject* copy = Spawn(customerPrefab, instantiatedPosition.get());
+        if (copy == nullptr) return;
+        if (auto* brain = copy->GetComponent<ICollectable>()) {
+            brain->SetTable(area);
+            if (static_cast<size_t>(i) < seats.size())
+                brain->SetReachTarget(seats[static_cast<size_t>(i)].get());
+            else
+                engine::Log::Error("CustomerManager: the table has no seat ", i, " for its customer");
+        }
+        area->AddCustomers(copy);
+        area->SetTableEatTarget(area->GetTableEatTarget() + DropArea::kEatTargetPerCustomer);
+    }
+}
+
+void CustomerManager::Remove(engine::GameObject* customer) {
+    std::erase_if(customers, [&](const engine::Ref<engine::GameObject>& c) { return c.get() == customer; });
+    engine::Destroy(customer);
+}
+
+void CustomerManager::DestroyTheCustomer(Customer* customer, CustomerCollectingController* cCS) {
+    if (customer == nullptr || cCS == nullptr || !cCS->defaultPosition) return;
+    engine::Transform* home = cCS->defaultPosition.get();
+    if (engine::Vector3::Distance(customer->transform()->position(), home->position()) >= kPickupRemovalDistance) return;
+    Remove(customer->gameObject());
+    GenerateCustomer(1, instantiatedPosition2 && home == instantiatedPosition2.get());
+}
+
+bool CustomerManager::DestroyTheCustomerOnly(Customer* customer) {
+    if (customer == nullptr) return false;
+    auto* brain = customer->GetComponent<CustomerCollectingController>();
+    if (brain == nullptr || !brain->defaultPosition) return false;
+    if (engine::Vector3::Distance(customer->transform()->position(), brain->defaultPosition->position()) >=
+        kDineInRemovalDistance)
+        return false;
+    Remove(customer->gameObject());
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A shelf rack: the farmer stocks it, pick-up customers empty it, and each item taken pays into the
+// rack's cash pile. An ice cream rack instead feeds its factory and pays nothing. Enabling a rack
+// brings two more pick-up customers.
+#include "game/selling/drop_area.h"
+
+class Rack : public DropArea {
+public:
+    static constexpr int32_t kCustomersPerEnable = 2;
+
+    // factory (the Factory an ice cream rack feeds) joins here once factories exist.
+    bool isIceCream = false;  // feeds its factory instead of selling
+
+    void OnEnable() override;
+
+    engine::Transform* AddItem(engine::GameObject* obj) override;
+    engine::GameObject* RemoveItem() override;
+    void CompleteTask() override {}
+    engine::Transform* GetItemEntryLocation() override;
+
+    template <class V> static void Describe(V& v) {
+        DropArea::Describe(v);
+        v.Field("isIceCream", &Rack::isIceCream);
+    }
+};

@@ -1,0 +1,28 @@
+#!/bin/sh
+# Runs the game binary with given arguments in a fresh data directory and checks its exit code and
+# that its output holds a text.
+#   expect-run.sh CODE TEXT DATA_DIR BINARY ARGS...
+set -u
+expected_exit=$1
+text=$2
+data=$3
+shift 3
+# Only a scratch directory of the build is ever wiped.
+case $data in
+    */scenario-data/*) ;;
+    *) echo "$0: '$data' is not a scenario-data directory"; exit 1 ;;
+esac
+rm -rf -- "$data" && mkdir -p -- "$data" || exit 1
+output=$(cd "$data" && "$@" 2>&1)
+code=$?
+printf '%s\n' "$output"
+status=0
+if [ "$code" -ne "$expected_exit" ]; then
+    echo "expect-run: exit code $code, expected $expected_exit"
+    status=1
+fi
+case $output in
+    *"$text"*) ;;
+    *) echo "expect-run: the output lacks: $text"; status=1 ;;
+esac
+exit $status

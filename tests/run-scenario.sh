@@ -1,0 +1,42 @@
+#!/bin/sh
+# Runs one scenario script in a fresh data directory and checks how it ends. A script ends with exit
+# code 0 unless its header says otherwise ("# expect-exit: 1"), and each "# expect-message: TEXT"
+# line of its header must appear in what the driver printed.
+#   run-scenario.sh BINARY SCRIPT ASSETS DATA_DIR
+set -u
+binary=$1
+script=$2
+assets=$3
+data=$4
+
+# Only a scratch directory of the build is ever wiped.
+case $data in
+    */scenario-data/*) ;;
+    *) echo "$0: '$data' is not a scenario-data directory"; exit 1 ;;
+esac
+rm -rf -- "$data" && mkdir -p -- "$data" || exit 1
+expected_exit=$(sed -n 's/^# expect-exit: *\([0-9][0-9]*\).*/\1/p' "$script" | head -n 1)
+[ -n "$expected_exit" ] || expected_exit=0
+
+# Relative paths in the script (dump FILE) land in the data directory.
+output=$(cd "$data" && "$binary" --headless --data-dir "$data" --assets "$assets" --script "$script" 2>&1)
+code=$?
+printf '%s\n' "$output"
+
+status=0
+if [ "$code" -ne "$expected_exit" ]; then
+    echo "run-scenario: exit code $code, expected $expected_exit"
+    status=1
+fi
+messages=$(sed -n 's/^# expect-message: //p' "$script")
+if [ -n "$messages" ]; then
+    while IFS= read -r message; do
+        case $output in
+            *"$message"*) ;;
+            *) echo "run-scenario: the output lacks: $message"; status=1 ;;
+        esac
+    done <<END
+$messages
+END
+fi
+exit $status

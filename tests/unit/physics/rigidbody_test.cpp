@@ -1,0 +1,208 @@
+// Rigid bodies: falling and resting on the ground plane, stopping at solid walls, forces,
+// kinematic motion, constraints and sleep.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+class RigidbodyTest : public PhysicsTest {};
+
+Collider* AddShape(GameObject* o, int kind) {
+    if (kind == 0) return AddBox(o, {0.6f, 0.6f, 0.6f});
+    if (kind == 1) return AddSphere(o, 0.3f);
+    return AddCapsule(o, 0.3f, 1.8f);
+}
+const char* ShapeName(int kind) { return kind == 0 ? "box" : (kind == 1 ? "sphere" : "capsule"); }
+
+TEST_F(RigidbodyTest, AFallingBodyLandsOnTheGroundAndComesToRest) {
+    for (int kind = 0; kind < 3; ++kind) {
+        Engine::Get().Reset();
+        GameObject* o = Object("Falling", {0, 6, 0});
+        Collider* c = AddShape(o, kind);
+        Rigidbody* rb = AddBody(o, false, true);
+        Steps(10);
+        EXPECT_LT(rb->velocity().y, -1.5f) << ShapeName(kind);  // falling freely
+        Steps(150);
+        EXPECT_NEAR(c->bounds().min.y, 0.0f, 2e-3f) << ShapeName(kind);
+        EXPECT_EQ(rb->velocity(), Vector3{}) << ShapeName(kind);
+        EXPECT_TRUE(rb->IsSleeping()) << ShapeName(kind);
+        float restingY = o->transform()->position().y;
+        Steps(50);
+        EXPECT_EQ(o->transform()->position().y, restingY) << ShapeName(kind);
+    }
+}
+
+TEST_F(RigidbodyTest, ABundleThrownWithAnImpulseLandsAndRests) {
+    GameObject* bundle = Object("Bundle", {0, 0.2f, 0});
+    AddBox(bundle, {0.4f, 0.4f, 0.4f});
+    Rigidbody* rb = AddBody(bundle, true);
+    rb->SetIsKinematic(false);
+    rb->SetUseGravity(true);
+    rb->AddForce(Vector3::up() * 4 - Vector3::forward() * 2, ForceMode::Impulse);
+    EXPECT_EQ(rb->velocity(), (Vector3{0, 4, -2}));
+    Steps(20);
+    EXPECT_GT(bundle->transform()->position().y, 0.5f);  // in the air
+    Steps(200);
+    Vector3 p = bundle->transform()->position();
+    EXPECT_NEAR(p.y, 0.2f, 2e-3f);
+    EXPECT_LT(p.z, -1.5f);  // thrown backwards, then slowed by friction
+    EXPECT_GT(p.z, -3.0f);
+    EXPECT_EQ(rb->velocity(), Vector3{});
+    EXPECT_TRUE(rb->IsSleeping());
+}
+
+TEST_F(RigidbodyTest, ABodyDrivenIntoAWallStopsAtItAndSlidesAlongIt) {
+    for (int kind = 0; kind < 3; ++kind) {
+        for (bool diagonal : {false, true}) {
+            Engine::Get().Reset();
+            GameObject* wall = Object("Fence", {3.1f, 1, 0});
+            AddBox(wall, {0.2f, 2, 20});  // its near face at x = 3
+            GameObject* farmer = Object("Farmer", {0, 1, 0});
+            Collider* c = AddShape(farmer, kind);
+            Rigidbody* rb = AddBody(farmer, false, true);
+            farmer->AddComponent<VelocityDriver>()->velocity = {5, 0, diagonal ? 2.0f : 0.0f};
+            rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+            Steps(100);
+            std::string what = std::string(ShapeName(kind)) + (diagonal ? " diagonal" : " straight");
+            EXPECT_NEAR(c->bounds().max.x, 3.0f, 0.01f) << what;
+            EXPECT_NEAR(rb->velocity().x, 0.0f, 1e-4f) << what;
+            if (diagonal) {
+                EXPECT_GT(farmer->transform()->position().z, 2.0f) << what;
+            }
+        }
+    }
+}
+
+TEST_F(RigidbodyTest, AFastBodyDoesNotPassThroughAThinWall) {
+    GameObject* wall = Object("Fence", {5.05f, 1, 0});
+    AddBox(wall, {0.1f, 2, 10});
+    GameObject* ball = Object("Ball", {0, 1, 0});
+    AddSphere(ball, 0.25f);
+    AddBody(ball, false);
+    ball->AddComponent<VelocityDriver>()->velocity = {40, 0, 0};  // 0.8 units per step
+    Steps(30);
+    EXPECT_LE(ball->transform()->position().x, 5.0f - 0.25f + 0.01f);
+}
+
+TEST_F(RigidbodyTest, KinematicBodiesPushDynamicOnesAndAreNotMoved) {
+    GameObject* cart = Object("Cart", {2, 0.5f, 0});
+    AddBox(cart, {1, 1, 1});
+    AddBody(cart, true);
+    GameObject* ball = Object("Ball", {0, 0.5f, 0});
+    SphereCollider* c = AddSphere(ball, 0.5f);
+    AddBody(ball, false, true);
+    ball->AddComponent<VelocityDriver>()->velocity = {3, 0, 0};
+    Steps(60);
+    EXPECT_NEAR(c->bounds().max.x, 1.5f, 0.01f);
+    EXPECT_EQ(cart->transform()->position(), (Vector3{2, 0.5f, 0}));
+}
+
+TEST_F(RigidbodyTest, TwoDynamicBodiesPushEachOtherApartByMass) {
+    GameObject* a = Object("A", {0, 2, 0});
+    AddSphere(a, 0.5f);
+    AddBody(a, false)->SetMass(1);
+    GameObject* b = Object("B", {0.6f, 2, 0});
+    AddSphere(b, 0.5f);
+    AddBody(b, false)->SetMass(3);
+    Steps(1);
+    float ax = a->transform()->position().x, bx = b->transform()->position().x;
+    EXPECT_NEAR(bx - ax, 1.0f, 1e-3f);
+    EXPECT_NEAR(-ax, 3 * (bx - 0.6f), 1e-3f);  // the light one moves three times as far
+}
+
+TEST_F(RigidbodyTest, ForceModesChangeTheVelocityAsTheyShould) {
+    struct Case {
+        ForceMode mode;
+        Vector3 atOnce;
+        Vector3 afterStep;
+    };
+    const Case cases[] = {
+        {ForceMode::Force, {}, {0.1f, 0, 0}},          // 10 N on 2 kg for 0.02 s
+        {ForceMode::Acceleration, {}, {0.2f, 0, 0}},   // 10 m/s^2 for 0.02 s
+        {ForceMode::Impulse, {5, 0, 0}, {5, 0, 0}},    // 10 N s on 2 kg
+        {ForceMode::VelocityChange, {10, 0, 0}, {10, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Engine::Get().Reset();
+        GameObject* o = Object("Box", {0, 3, 0});
+        AddBox(o, {1, 1, 1});
+        Rigidbody* rb = AddBody(o, false);
+        rb->SetMass(2);
+        rb->AddForce({10, 0, 0}, c.mode);
+        EXPECT_EQ(rb->velocity(), c.atOnce) << static_cast<int>(c.mode);
+        Steps(1);
+        EXPECT_NEAR(rb->velocity().x, c.afterStep.x, 1e-5f) << static_cast<int>(c.mode);
+        Steps(1);
+        EXPECT_NEAR(rb->velocity().x, c.afterStep.x, 1e-5f) << "forces last one step";
+    }
+}
+
+TEST_F(RigidbodyTest, KinematicBodiesIgnoreGravityAndForcesAndReportMovePosition) {
+    GameObject* o = Object("Lift", {0, 3, 0});
+    AddBox(o, {1, 1, 1});
+    Rigidbody* rb = AddBody(o, true, true);
+    rb->AddForce({100, 0, 0}, ForceMode::Impulse);
+    Steps(5);
+    EXPECT_EQ(o->transform()->position(), (Vector3{0, 3, 0}));
+    rb->MovePosition({1, 3, 0});
+    Steps(1);
+    EXPECT_EQ(o->transform()->position(), (Vector3{1, 3, 0}));
+    EXPECT_NEAR(rb->velocity().x, 50.0f, 1e-3f);
+    Steps(1);
+    EXPECT_EQ(rb->velocity(), Vector3{});
+}
+
+TEST_F(RigidbodyTest, FrozenAxesKeepTheirPosition) {
+    GameObject* o = Object("Farmer", {0, 3, 0});
+    AddCapsule(o, 0.3f, 1.8f);
+    Rigidbody* rb = AddBody(o, false, true);
+    rb->SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezePositionX |
+                       RigidbodyConstraints::FreezeRotation);
+    rb->SetAngularVelocity({0, 3, 0});
+    o->AddComponent<VelocityDriver>()->velocity = {2, 0, 2};
+    Steps(25);
+    Vector3 p = o->transform()->position();
+    EXPECT_EQ(p.x, 0.0f);
+    EXPECT_EQ(p.y, 3.0f);
+    EXPECT_NEAR(p.z, 1.0f, 1e-3f);
+    EXPECT_EQ(o->transform()->rotation(), Quaternion::identity());
+}
+
+TEST_F(RigidbodyTest, ASleepingBodyWakesWhenItsSupportGoes) {
+    GameObject* table = Object("Table", {0, 0.5f, 0});
+    AddBox(table, {2, 1, 2});
+    GameObject* bottle = Object("Bottle", {0, 1.5f, 0});
+    AddBox(bottle, {0.2f, 0.4f, 0.2f});
+    Rigidbody* rb = AddBody(bottle, false, true);
+    Steps(60);
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_NEAR(bottle->transform()->position().y, 1.2f, 2e-3f);
+    table->SetActive(false);
+    Steps(1);
+    EXPECT_FALSE(rb->IsSleeping());
+    Steps(100);
+    EXPECT_NEAR(bottle->transform()->position().y, 0.2f, 2e-3f);
+}
+
+TEST_F(RigidbodyTest, WithoutTheGroundPlaneBodiesFallOnAndAStillFarmerReadsZeroVelocity) {
+    GameObject* farmer = Object("Farmer", {0, 0.9f, 0});
+    AddCapsule(farmer, 0.3f, 1.8f);
+    Rigidbody* rb = AddBody(farmer, false, true);
+    farmer->AddComponent<VelocityDriver>();  // the stick released: velocity zero every step
+    Steps(30);
+    EXPECT_EQ(rb->velocity(), Vector3{});
+    EXPECT_NEAR(farmer->transform()->position().y, 0.9f, 1e-3f);
+
+    Physics::SetGroundPlane(false);
+    Destroy(farmer->GetComponent<VelocityDriver>());
+    Steps(30);
+    EXPECT_LT(farmer->transform()->position().y, -0.5f);
+}
+
+}  // namespace
+}  // namespace physics_test
