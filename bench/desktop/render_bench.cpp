@@ -154,6 +154,8 @@ void BM_RenderFarmFrame(benchmark::State& state) {
     state.counters["draw_calls"] = d->renderer.drawCalls();
     state.counters["shapes"] = d->view->counts().shapes;
     state.counters["shadows"] = d->view->counts().shadows;
+    state.counters["triangles"] = double(d->renderer.triangles());
+    state.counters["culled"] = d->renderer.culledShapes();
     Engine::Get().Reset();
 }
 BENCHMARK(BM_RenderFarmFrame)->Unit(benchmark::kMillisecond);

@@ -256,6 +256,7 @@ void Renderer::BeginFrame(int width, int height, engine::Color sky) {
     height_ = height;
     drawCalls_ = 0;
     culled_ = 0;
+    triangles_ = 0;
     for (auto& list : opaque_) list.clear();
     for (auto& list : mirrored_) list.clear();
     shadows_.clear();
@@ -352,6 +353,7 @@ void Renderer::DrawBatch(const Batch& batch) {
         glDisable(GL_CULL_FACE);
     }
     ++drawCalls_;
+    triangles_ += batch.count * size_t(meshIndices_[batch.slot] / 3);
     glBindVertexArray(meshVao_[batch.slot]);
     // The batch's run of the frame's one instance buffer (no base instance in GL ES 3.0).
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);

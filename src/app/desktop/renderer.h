@@ -1,7 +1,8 @@
 #pragma once
-// Draws what it is handed: shapes (instanced per mesh kind, lit by one directional light), blob
-// shadows in one batch, transparent shapes back to front, then screen-space quads, pictures and
-// text in one batch. It knows nothing of the engine's objects (scene_view.h walks those).
+// Draws what it is handed: shapes (instanced per mesh kind and cut, left out when outside the view,
+// lit by one directional light), blob shadows in one batch, transparent shapes back to front, then
+// screen-space quads, pictures and text in one batch. All of a frame's instances go up in one
+// buffer. It knows nothing of the engine's objects (scene_view.h walks those).
 #include <array>
 #include <string>
 #include <vector>
@@ -89,6 +90,7 @@ public:
 
     int drawCalls() const { return drawCalls_; }
     int culledShapes() const { return culled_; }
+    size_t triangles() const { return triangles_; }  // 3D triangles sent to the GL (before face culling)
     int width() const { return width_; }
     int height() const { return height_; }
     // Reads the back buffer of the finished frame into an RGB PNG.
@@ -146,6 +148,7 @@ private:
     std::vector<Vertex2D> ui_;
     int drawCalls_ = 0;
     int culled_ = 0;
+    size_t triangles_ = 0;
 };
 
 }  // namespace desktop

@@ -22,7 +22,6 @@ public:
     // Whether an agent can stand at the point, and walk straight from a to b.
     bool IsWalkable(Vector3 point) const;
     bool LineOfSight(Vector3 a, Vector3 b) const;
-    float cellSize() const { return cellSize_; }
 
 private:
     struct Cell {

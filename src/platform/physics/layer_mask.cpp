@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/core/log.h"
+#include "platform/physics/physics_world.h"
 
 namespace engine {
 
@@ -58,6 +59,8 @@ void LayerMask::SetLayerName(int32_t layer, std::string name) {
         Log::Error("LayerMask::SetLayerName: layer ", layer, " is outside 0..31");
         return;
     }
+    // The names are physics state: the world (which resets them with the engine) must be listening.
+    PhysicsWorld::Get();
     Names()[static_cast<size_t>(layer)] = std::move(name);
 }
 

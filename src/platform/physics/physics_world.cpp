@@ -520,6 +520,7 @@ void PhysicsWorld::Integrate(uint32_t b, float dt) {
                                     body.transform->rotation());
     rb->velocity_ = v;
     rb->angularVelocity_ = w;
+    rb->supported_ = supported;
 
     float energy = 0.5f * (v.sqrMagnitude() + w.sqrMagnitude());
     if (supported && energy < rb->sleepThreshold_) {
@@ -550,8 +551,10 @@ void PhysicsWorld::ResolveContacts(uint32_t b, Vector3& offset, Vector3& v, bool
                 touched = true;
                 if (contact.normal.y > kSupportNormalY) supported = true;
                 Rigidbody* otherRb = other.body == kNone ? nullptr : bodies_[other.body].rb;
+                // A body that stands on something holds up what lands on it, like a solid.
+                bool pile = otherRb && (otherRb->sleeping_ || otherRb->supported_) && contact.normal.y > kSupportNormalY;
                 float share = 1;
-                if (otherRb && !otherRb->isKinematic_) {
+                if (otherRb && !otherRb->isKinematic_ && !pile) {
                     // Two dynamic bodies: each moves by its share of the inverse mass, and the
                     // closing speed along the normal is taken out of both.
                     float otherInverse = otherRb->inverseMass();

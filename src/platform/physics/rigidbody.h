@@ -123,6 +123,7 @@ private:
     bool hasRotationTarget_ = false;
     Quaternion rotationTarget_{};
     bool sleeping_ = false;
+    bool supported_ = false;  // stood on something in its last step: bodies above may rest on it
     int restSteps_ = 0;
     // Registration with the physics world.
     uint32_t body_ = UINT32_MAX;

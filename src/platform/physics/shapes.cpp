@@ -304,7 +304,7 @@ bool RayBox(const WorldShape& box, Vector3 origin, Vector3 dir, float maxDistanc
 
 WorldShape WorldShape::Sphere(Vector3 center, float radius) {
     WorldShape s;
-    s.kind = ShapeKind::Sphere;
+    s.kind = ColliderShapeKind::Sphere;
     s.center = s.p0 = s.p1 = center;
     s.radius = radius;
     return s;
@@ -312,7 +312,7 @@ WorldShape WorldShape::Sphere(Vector3 center, float radius) {
 
 WorldShape WorldShape::Capsule(Vector3 a, Vector3 b, float radius) {
     WorldShape s;
-    s.kind = ShapeKind::Capsule;
+    s.kind = ColliderShapeKind::Capsule;
     s.p0 = a;
     s.p1 = b;
     s.center = (a + b) * 0.5f;
@@ -322,7 +322,7 @@ WorldShape WorldShape::Capsule(Vector3 a, Vector3 b, float radius) {
 
 WorldShape WorldShape::Box(Vector3 center, Quaternion rotation, Vector3 halfExtents) {
     WorldShape s;
-    s.kind = ShapeKind::Box;
+    s.kind = ColliderShapeKind::Box;
     s.center = center;
     s.axes[0] = rotation * Vector3::right();
     s.axes[1] = rotation * Vector3::up();

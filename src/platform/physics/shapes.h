@@ -29,10 +29,10 @@ struct Aabb {
     static Aabb Union(const Aabb& a, const Aabb& b) { return {Vector3::Min(a.min, b.min), Vector3::Max(a.max, b.max)}; }
 };
 
-enum class ShapeKind : uint8_t { Sphere, Capsule, Box };
+enum class ColliderShapeKind : uint8_t { Sphere, Capsule, Box };
 
 struct WorldShape {
-    ShapeKind kind = ShapeKind::Sphere;
+    ColliderShapeKind kind = ColliderShapeKind::Sphere;
     Vector3 center;                                               // every kind
     Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};          // box
     Vector3 halfExtents;                                          // box
@@ -43,7 +43,7 @@ struct WorldShape {
     static WorldShape Capsule(Vector3 a, Vector3 b, float radius);
     static WorldShape Box(Vector3 center, Quaternion rotation, Vector3 halfExtents);
 
-    bool rounded() const { return kind != ShapeKind::Box; }
+    bool rounded() const { return kind != ColliderShapeKind::Box; }
     Aabb Bounds() const;
     WorldShape Translated(Vector3 offset) const;
     // Smallest distance from the shape's core to its surface: how far it may move per step

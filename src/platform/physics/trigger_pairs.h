@@ -5,7 +5,6 @@
 // Each update round: for every collider that moved, Recheck(it) marks its pairs unconfirmed, then
 // Confirm(a, b) for every pair found overlapping. Finish() reports the unconfirmed pairs as exits
 // (and forgets them), the new ones as enters, and every remaining pair as a stay.
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,8 +36,6 @@ public:
         for (const Pair& p : pairs_)
             if (p.live) stay(p.a, p.b);
     }
-
-    size_t count() const { return pairs_.size() - free_.size(); }
 
 private:
     struct Pair {

@@ -56,6 +56,26 @@ TEST_F(RigidbodyTest, ABundleThrownWithAnImpulseLandsAndRests) {
     EXPECT_TRUE(rb->IsSleeping());
 }
 
+TEST_F(RigidbodyTest, BundlesDroppedOnEachOtherPileUpAndRest) {
+    for (bool topFirst : {false, true}) {
+        Engine::Get().Reset();
+        std::vector<Rigidbody*> bodies(3);
+        for (int k = 0; k < 3; ++k) {
+            int level = topFirst ? 2 - k : k;  // the order bodies are made is the order they are stepped
+            auto height = static_cast<float>(level);
+            GameObject* bundle = Object("Bundle", {0.1f * height, 0.5f + height, 0});
+            AddBox(bundle, {0.6f, 0.4f, 0.6f});
+            bodies[static_cast<size_t>(level)] = AddBody(bundle, false, true);
+        }
+        Steps(250);
+        for (size_t level = 0; level < 3; ++level) {
+            EXPECT_EQ(bodies[level]->velocity(), Vector3{}) << level << " top first " << topFirst;
+            EXPECT_TRUE(bodies[level]->IsSleeping()) << level << " top first " << topFirst;
+            EXPECT_NEAR(bodies[level]->position().y, 0.2f + 0.4f * static_cast<float>(level), 0.01f) << level;
+        }
+    }
+}
+
 TEST_F(RigidbodyTest, ABodyDrivenIntoAWallStopsAtItAndSlidesAlongIt) {
     for (int kind = 0; kind < 3; ++kind) {
         for (bool diagonal : {false, true}) {
