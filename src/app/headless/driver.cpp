@@ -69,6 +69,20 @@ int RunScene(const Options& options) {
     return kExitOk;
 }
 
+// In the window: real-time frames until the window closes or the asked run length has passed.
+int RunWindow(const Options& options) {
+    desktop::DesktopOptions window = options.window;
+    window.frames = options.frames;
+    window.seconds = static_cast<float>(options.seconds);
+    std::string bootError;
+    int code = desktop::RunDesktop(window, [&] {
+        if (LoadResult loaded = SceneManager::LoadSceneNow(options.scene); !loaded) bootError = loaded.error;
+    });
+    if (!bootError.empty()) return Refuse(bootError);
+    if (std::string error = TakeSceneError(); !error.empty()) return Refuse(error);
+    return code;
+}
+
 int RunScript(const Options& options, const ComponentRegistry& registry) {
     std::vector<ScriptLine> lines;
     std::string shownAs = std::filesystem::path(options.scriptFile).filename().string();
@@ -96,7 +110,10 @@ int Main(int argc, const char* const* argv) {
         std::cout << Usage(program);
         return kExitOk;
     }
-    if (!options.headless) std::cerr << "farmstead: this build has no window front end; running headless\n";
+    bool windowed = !options.headless && options.scriptFile.empty() && desktop::DisplayAvailable();
+    if (!options.headless && !windowed)
+        std::cerr << "farmstead: " << (options.scriptFile.empty() ? "no display" : "a script runs") << ": running headless\n";
+    if (!windowed && !options.window.screenshotPath.empty()) return Refuse("--screenshot needs a window (a display)");
 
     try {
         PrefStore::Open(ResolveDataDirectory(options.dataDir));
@@ -116,7 +133,9 @@ int Main(int argc, const char* const* argv) {
     });
     Random::InitState(options.seed);
 
-    int code = options.scriptFile.empty() ? RunScene(options) : RunScript(options, registry);
+    int code = windowed                        ? RunWindow(options)
+               : options.scriptFile.empty() ? RunScene(options)
+                                            : RunScript(options, registry);
     if (!options.dumpFile.empty() && code != kExitError && !WriteDump(options.dumpFile, registry))
         code = Refuse("cannot write the dump to '" + options.dumpFile + "'");
     Engine::Get().SendApplicationQuit();

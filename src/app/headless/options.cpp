@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace headless {
 
@@ -32,6 +33,8 @@ std::string Usage(const std::string& program) {
            ")\n"
            "  --seed N       seed of the random generator (default 1)\n"
            "  --dump FILE    write the whole state as JSON at the end\n"
+           "  --window WxH   the window's size (default 540x960); --fullscreen for the whole screen\n"
+           "  --screenshot FILE  write the last frame of a windowed run (--frames/--seconds) as PNG\n"
            "exit codes: 0 ok, 1 a scenario expectation failed, 2 usage, data or I/O error\n";
 }
 
@@ -90,6 +93,11 @@ std::string ParseOptions(int argc, const char* const* argv, Options& out) {
             if (!takesValue(error)) return error;
             if (!ParseNumber(value, out.seconds) || !std::isfinite(out.seconds) || out.seconds < 0)
                 return "--seconds needs a number of seconds, got '" + std::string(value) + "'";
+        } else if (arg == "--window" || arg == "--fullscreen" || arg == "--screenshot" || arg == "--font") {
+            std::vector<std::string> args(argv, argv + argc);
+            size_t at = static_cast<size_t>(i);
+            if (!desktop::ParseDesktopFlag(args, at, out.window, error)) return error;
+            i = static_cast<int>(at);
         } else {
             return "unknown argument '" + std::string(arg) + "'";
         }

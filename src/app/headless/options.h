@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/desktop/desktop_app.h"
+
 namespace headless {
 
 struct Options {
@@ -17,6 +19,7 @@ struct Options {
     std::uint64_t seed = 1;
     int frames = -1;       // run length without a script; -1: not given
     double seconds = -1;
+    desktop::DesktopOptions window;  // --window WxH, --fullscreen, --screenshot FILE, --font FILE
 };
 
 // Fills `out` from the arguments; returns what is wrong with them, empty when nothing is.
