@@ -1,8 +1,9 @@
 #include "app/components.h"
 
+#include "game/game_components.h"
 #include "platform/data/platform_components.h"
 
 void RegisterAppComponents(engine::ComponentRegistry& registry) {
     engine::RegisterPlatformComponents(registry);
-    // The game modules register theirs here (RegisterXxxComponents(registry)) as they arrive.
+    RegisterGameComponents(registry);
 }
