@@ -41,7 +41,10 @@ struct ComponentInfo {
     std::string name;
     const ComponentType* type = nullptr;
     // The keys a file gives (its "type" key aside) into the fields of a component of this class.
-    void (*load)(Component*, const Json& object, const ReadContext&, const JsonPath& at, std::string_view typeName) = nullptr;
+    // `typeKey` is the key that named the class ("type", or "component" for classes with a field
+    // called "type"); it is not a field.
+    void (*load)(Component*, const Json& object, const ReadContext&, const JsonPath& at, std::string_view typeName,
+                 std::string_view typeKey) = nullptr;
     void (*loadField)(Component*, std::string_view field, const Json& value, const ReadContext&, const JsonPath& fieldAt,
                       const JsonPath& valueAt, std::string_view typeName) = nullptr;
     void (*dump)(const Component*, Json& out, const WriteContext&) = nullptr;
@@ -227,9 +230,8 @@ template <class T> TypeRegistration<T> ComponentRegistry::Add(std::string name) 
     const ComponentType& type = TypeOf<T>();
     if (name.empty()) name = type.name;
     ComponentInfo& info = Insert(std::move(name), type, typeid(T));
-    info.load = [](Component* c, const Json& object, const ReadContext& ctx, const JsonPath& at, std::string_view typeName) {
-        LoadFields(*static_cast<T*>(c), object, ctx, at, typeName, "type");
-    };
+    info.load = [](Component* c, const Json& object, const ReadContext& ctx, const JsonPath& at, std::string_view typeName,
+                   std::string_view typeKey) { LoadFields(*static_cast<T*>(c), object, ctx, at, typeName, typeKey); };
     info.loadField = [](Component* c, std::string_view field, const Json& value, const ReadContext& ctx,
                         const JsonPath& fieldAt, const JsonPath& valueAt, std::string_view typeName) {
         LoadField(*static_cast<T*>(c), field, value, ctx, fieldAt, valueAt, typeName);

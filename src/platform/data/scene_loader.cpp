@@ -47,6 +47,8 @@ bool Contains(std::initializer_list<const char*> names, std::string_view key) {
 const std::initializer_list<const char*> kObjectKeys = {"name", "tag", "active", "layer", "transform", "components", "children"};
 const std::initializer_list<const char*> kInstanceKeys = {"template", "name",      "tag",  "active", "layer",
                                                           "transform", "overrides", "grid", "children"};
+const char* ComponentTypeKey(const Json& component) { return component.contains("component") ? "component" : "type"; }
+
 const std::initializer_list<const char*> kOverrideKeys = {"path", "type", "field", "value"};
 const std::initializer_list<const char*> kGridKeys = {"rows", "columns", "spacing"};
 
@@ -166,9 +168,11 @@ private:
 
     void AddComponent(GameObject* object, const Json& entry, const JsonPath& at) {
         if (!entry.is_object()) json_read::FailExpected(ctx_, at, "a component {\"type\": ...}", entry);
-        auto type = entry.find("type");
+        // A class with a field called "type" (a drop area's product type) is named by "component".
+        const char* typeKey = ComponentTypeKey(entry);
+        auto type = entry.find(typeKey);
         if (type == entry.end()) ctx_.Fail(at, "a component needs a \"type\"");
-        JsonPath typeAt(at, "type");
+        JsonPath typeAt(at, typeKey);
         const std::string& name = json_read::String(*type, ctx_, typeAt);
         const ComponentInfo* info = ctx_.registry.Find(name);
         if (info == nullptr) ctx_.Fail(typeAt, "unknown component type '" + name + "'");
@@ -251,7 +255,7 @@ private:
     void Fill() {
         for (const ComponentEntry& entry : components_) {
             JsonPath at(entry.pointer);
-            entry.info->load(entry.component, *entry.json, ctx_, at, entry.info->name);
+            entry.info->load(entry.component, *entry.json, ctx_, at, entry.info->name, ComponentTypeKey(*entry.json));
             entry.info->check(entry.component, checks_, at);
         }
         for (const InstanceEntry& instance : instances_) {

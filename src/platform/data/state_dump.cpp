@@ -20,10 +20,13 @@ WriteContext MakeWriteContext(const ComponentRegistry& registry, const SceneLoad
 }
 
 Json DumpComponent(const Component* component, const WriteContext& ctx) {
-    Json out = Json::object();
-    out["type"] = json_write::ComponentTypeName(component, ctx);
+    Json fields = Json::object();
     if (ctx.registry)
-        if (const ComponentInfo* info = ctx.registry->InfoOf(component); info && info->dump) info->dump(component, out, ctx);
+        if (const ComponentInfo* info = ctx.registry->InfoOf(component); info && info->dump) info->dump(component, fields, ctx);
+    // The class's name first; a class with a field called "type" is named by "component", as files name it.
+    Json out = Json::object();
+    out[fields.contains("type") ? "component" : "type"] = json_write::ComponentTypeName(component, ctx);
+    for (auto& [key, value] : fields.items()) out[key] = std::move(value);
     return out;
 }
 

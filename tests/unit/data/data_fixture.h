@@ -191,7 +191,18 @@ public:
     }
 };
 
+// A class with a field called "type", as drop areas have: files name it with "component".
+class Shelf : public Component {
+public:
+    Fruit type = Fruit::apple;
+    template <class V> static void Describe(V& v) {
+        Component::Describe(v);
+        v.Field("type", &Shelf::type);
+    }
+};
+
 inline void RegisterTestComponents(ComponentRegistry& registry) {
+    registry.Add<Shelf>();
     registry.Add<Feeder>()
         .Operation("Feed", &Feeder::Feed)
         .Operation("AddPortions", &Feeder::AddPortions)

@@ -64,6 +64,17 @@ TEST_F(StateDump, ComponentsTheRegistryDoesNotKnowShowTheirType) {
     EXPECT_EQ(dumped["components"], Json::array({Json{{"type", "Unlisted"}}}));
 }
 
+TEST_F(StateDump, AClassWithAFieldCalledTypeIsNamedByComponentInFilesAndDumps) {
+    auto roots = Load(R"json({"objects": [{"name": "Rack", "components": [{"component": "Shelf", "type": "pear"}]}]})json");
+    ASSERT_EQ(roots.size(), 1u);
+    Shelf* shelf = roots[0]->GetComponent<Shelf>();
+    ASSERT_NE(shelf, nullptr);
+    EXPECT_EQ(shelf->type, Fruit::pear);
+    Json dumped = DumpObject(roots[0], MakeWriteContext(registry, nullptr, false));
+    EXPECT_EQ(dumped["components"][0]["component"], "Shelf");
+    EXPECT_EQ(dumped["components"][0]["type"], "pear");
+}
+
 struct Settings {
     std::string appName = "farm";
     int retries = 3;
