@@ -200,10 +200,12 @@ template <class O> constexpr bool IsLayerMaskOption = std::is_same_v<std::decay_
 // Reads the keys an object gives into the matching fields of `target`.
 template <class T> class JsonLoadVisitor {
 public:
-    JsonLoadVisitor(T& target, const Json& object, const ReadContext& ctx, const JsonPath& at)
-        : target_(target), object_(object), ctx_(ctx), at_(at) {}
+    // `skipKey` names the class in the file, so it is never read as a field of the same name.
+    JsonLoadVisitor(T& target, const Json& object, const ReadContext& ctx, const JsonPath& at, std::string_view skipKey)
+        : target_(target), object_(object), ctx_(ctx), at_(at), skipKey_(skipKey) {}
 
     template <class C, class F, class... O> void Field(const char* name, F C::*member, const O&...) {
+        if (name == skipKey_) return;
         auto it = object_.find(name);
         if (it == object_.end()) return;
         ++matched_;
@@ -219,6 +221,7 @@ private:
     const Json& object_;
     const ReadContext& ctx_;
     const JsonPath& at_;
+    std::string_view skipKey_;
     std::size_t matched_ = 0;
 };
 
@@ -234,7 +237,7 @@ struct FieldNameVisitor {
 template <class T> void LoadFields(T& target, const Json& object, const ReadContext& ctx, const JsonPath& at,
                                    std::string_view typeName, std::string_view skipKey) {
     if (!object.is_object()) json_read::FailExpected(ctx, at, "an object", object);
-    JsonLoadVisitor<T> visitor(target, object, ctx, at);
+    JsonLoadVisitor<T> visitor(target, object, ctx, at, skipKey);
     T::Describe(visitor);
     std::size_t skipped = !skipKey.empty() && object.contains(skipKey) ? 1 : 0;
     if (visitor.matched() + skipped == object.size()) return;

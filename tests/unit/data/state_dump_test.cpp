@@ -73,6 +73,11 @@ TEST_F(StateDump, AClassWithAFieldCalledTypeIsNamedByComponentInFilesAndDumps) {
     Json dumped = DumpObject(roots[0], MakeWriteContext(registry, nullptr, false));
     EXPECT_EQ(dumped["components"][0]["component"], "Shelf");
     EXPECT_EQ(dumped["components"][0]["type"], "pear");
+
+    // Named the usual way, "type" is the class and the field keeps its default.
+    auto plain = Load(R"json({"objects": [{"name": "Plain", "components": [{"type": "Shelf"}]}]})json");
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0]->GetComponent<Shelf>()->type, Fruit::apple);
 }
 
 struct Settings {
