@@ -3,7 +3,6 @@
 #include "game/carry/guidance.h"
 #include "game/carry/stacking_controller.h"
 #include "game/core/saved_keys.h"
-#include "game/player/player_controller.h"
 #include "game/production/resource_controller.h"
 #include "game/selling/cash_genrator.h"
 #include "game/selling/i_drop_area.h"
@@ -27,10 +26,6 @@ constexpr float kBinScale = 0.8f;
 constexpr float kStackJumpPower = 1;
 constexpr float kThrowJumpPower = 2;
 
-StackingController* PlayerStack() {
-    return PlayerController::instance ? PlayerController::instance->GetComponent<StackingController>() : nullptr;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- start-up
@@ -45,7 +40,7 @@ engine::Routine ProductScript::FirstStart() {
         if (engine::PrefStore::GetInt(key, 0) == 0) {
             gameObject()->SetTag("bundle");
             engine::PrefStore::SetInt(key, 1);
-            if (StackingController* stack = PlayerStack()) stack->GrassBundleLogic(gameObject());
+            if (StackingController* stack = StackingController::OfPlayer()) stack->GrassBundleLogic(gameObject());
         }
     }
     isReusing = true;
@@ -62,8 +57,9 @@ void ProductScript::OnEnable() {
     gameObject()->SetTag("bundle");
 }
 
-void ProductScript::DisableColliders() {
-    for (engine::Collider* collider : GetComponentsInChildren<engine::Collider>(true)) collider->SetEnabled(false);
+void ProductScript::DisableColliders(bool solidOnly) {
+    for (engine::Collider* collider : GetComponentsInChildren<engine::Collider>(true))
+        if (!solidOnly || !collider->isTrigger()) collider->SetEnabled(false);
 }
 
 // ---------------------------------------------------------------- flights
@@ -129,7 +125,7 @@ void ProductScript::MoveItemToDropArea(Vector3 destination, IDropArea* dropArea)
 }
 
 void ProductScript::MoveProduct_ToBin(Vector3 destination) {
-    if (StackingController* stack = PlayerStack(); stack && stack->productAnimate)
+    if (StackingController* stack = StackingController::OfPlayer(); stack && stack->productAnimate)
         stack->productAnimate->RemoveElement(transform());
     engine::Transform* t = transform();
     Ref<ProductScript> self = this;

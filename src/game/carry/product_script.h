@@ -74,6 +74,8 @@ public:
     ResourceController* GetGrassController() const;
     void PackTheObject();
     void UnpackObject();
+    // Switches the item's colliders off (only the solid ones when asked): carried items touch nothing.
+    void DisableColliders(bool solidOnly = false);
 
     template <class V> static void Describe(V& v) {
         Component::Describe(v);
@@ -94,7 +96,6 @@ public:
 
 private:
     engine::Routine FirstStart();
-    void DisableColliders();
     void ShowPacked(bool packed);
 
     engine::Ref<ResourceController> _gC;  // the field that spawned this bundle

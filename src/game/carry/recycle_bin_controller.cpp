@@ -37,7 +37,7 @@ void RecycleBinController::FixedUpdate() {
     if (!inTrigger) return;
     PlayerController* player = PlayerController::instance.get();
     if (player == nullptr || !player->joyStickControls || !player->joyStickControls->IsStopped()) return;
-    if (auto* stack = player->GetComponent<StackingController>()) stack->LoseBottlesOnField();
+    if (StackingController* stack = StackingController::OfPlayer()) stack->LoseBottlesOnField();
     inTrigger = false;
 }
 

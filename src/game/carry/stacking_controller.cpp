@@ -31,10 +31,6 @@ constexpr float kLabelHideSeconds = 0.5f;
 
 bool CutterInHand() { return PlayerController::instance && PlayerController::instance->cutterInHand; }
 
-void DisableColliders(GameObject* item) {
-    for (engine::Collider* collider : item->GetComponentsInChildren<engine::Collider>(true)) collider->SetEnabled(false);
-}
-
 void Erase(std::vector<Ref<ProductScript>>& stack, const ProductScript* item) {
     auto it = std::find_if(stack.begin(), stack.end(), [item](const auto& entry) { return entry.get() == item; });
     if (it != stack.end()) stack.erase(it);
@@ -43,6 +39,10 @@ void Erase(std::vector<Ref<ProductScript>>& stack, const ProductScript* item) {
 }  // namespace
 
 // ---------------------------------------------------------------- capacity and HUD
+
+StackingController* StackingController::OfPlayer() {
+    return PlayerController::instance ? PlayerController::instance->GetComponentInChildren<StackingController>() : nullptr;
+}
 
 void StackingController::Start() { CheckUpgrade(); }
 
@@ -81,8 +81,10 @@ void StackingController::AddGrass(ProductScript* prod) {
     if (prod != nullptr) {
         grassStack.emplace_back(prod);
         prod->transform()->SetParent(grassStackParent.get());
-        // The bundle rides the stack now: its body stops being simulated.
+        // The bundle rides the stack now: its body stops falling, and its solid colliders go at once
+        // so it does not shove its carrier on the way up (the trigger goes when it lands).
         if (auto* body = prod->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
+        prod->DisableColliders(true);
         grassStackInitLocation.y += prod->positionOffset;
         prod->MoveGrass_ToPlayer(grassStackInitLocation, this);
     }
@@ -145,8 +147,9 @@ void StackingController::TakeProduct(GameObject* item) {
         Vector3 angles = animation->transform()->localEulerAngles();
         animation->transform()->SetLocalEulerAngles({0, angles.y, angles.z});
     }
-    AddProduct(item->GetComponent<ProductScript>());
-    DisableColliders(item);
+    ProductScript* product = item->GetComponent<ProductScript>();
+    AddProduct(product);
+    if (product != nullptr) product->DisableColliders();
     CheckPlayerAnimation(false);
 }
 
@@ -167,7 +170,7 @@ engine::Routine StackingController::PickProductAI(Ref<IDropArea> area) {
         co_await engine::WaitForSeconds{sellingDelay};
     }
     co_await engine::WaitForSeconds{kCustomerLeaveDelay};
-    if (ICollectable* brain = gameObject()->GetComponent<ICollectable>()) {
+    if (ICollectable* brain = GetComponentInParent<ICollectable>()) {
         brain->SetCanGoBack(true);
         brain->ChangePickedCondition(false);
     }
@@ -220,7 +223,7 @@ engine::Routine StackingController::SellProduct(Ref<IDropArea> area, Ref<GameObj
             // n stays: the search resumes at the same height of the now shorter stack.
         }
         if (!area) break;
-        ICollectable* brain = gameObject()->GetComponent<ICollectable>();
+        ICollectable* brain = GetComponentInParent<ICollectable>();
         if (brain == nullptr) continue;
         if (!bundles && playerType == PlayerType::BottleProvider && productStack.empty()) brain->ChangePickedCondition(false);
         if (area->isFull()) brain->ChangePickedCondition(false);
@@ -235,8 +238,10 @@ void StackingController::CheckPlayerStackFromTruck() {
     // (TruckManager.NextTruck); that joins with the trucks.
 }
 
+// The carrier's hub (the farmer's PlayerController, a worker's or customer's brain) sits on this
+// object or above it.
 void StackingController::CheckPlayerAnimation(bool selling) {
-    IAnimator* animator = gameObject()->GetComponent<IAnimator>();
+    IAnimator* animator = GetComponentInParent<IAnimator>();
     if (animator == nullptr) return;
     if (!productStack.empty()) {
         animator->PlayBoxRun(true);

@@ -68,6 +68,9 @@ public:
     void OnTriggerStay(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;
 
+    // The farmer's stacks (on his hub's object or a child of it); null without a farmer.
+    static StackingController* OfPlayer();
+
     int32_t GetStackLimit() const { return stackLimit * stackMultipleFactor; }
     void CheckUpgrade();
 

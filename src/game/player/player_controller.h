@@ -26,7 +26,8 @@ public:
     engine::Ref<engine::GameObject> rotationParticle;     // shown at the same moment
     bool isMoving = false;                                // animation control runs only while set
     bool cutterInHand = false;
-    // stackingController (the farmer's StackingController) joins here once stacks exist.
+    // stackingController (the farmer's StackingController) and GetStackController() join here once
+    // stacks exist.
     engine::Ref<engine::ParticleSystem> upgradeParticles;  // played when a boost starts
     engine::Ref<engine::ParticleSystem> grassParticles;    // cut grass
     std::vector<engine::Ref<engine::GameObject>> PowerGloves;  // shown while the capacity boost runs

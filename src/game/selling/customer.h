@@ -24,7 +24,14 @@ class ICollectable;
 class Customer : public engine::Component, public ICustomer, public IAnimator {
 public:
     enum class CustomerType : int32_t { TakeAway = 0, DineIn = 1 };
-    enum class CustomerState : int32_t { idle = 0, idleStacking = 1, walking = 2, walkingStacking = 3, SitIdle = 4, SitEating = 5 };
+    enum class CustomerState : int32_t {
+        idle = 0,
+        idleStacking = 1,
+        walking = 2,
+        walkingStacking = 3,
+        SitIdle = 4,
+        SitEating = 5,
+    };
 
     static constexpr float kEatingSeconds = 5;
     static constexpr float kSettleSeconds = 2;  // after start, before the walk gets its own rhythm

@@ -22,21 +22,24 @@ void CustomerManager::Update() {
 }
 
 engine::GameObject* CustomerManager::Spawn(const std::vector<engine::Ref<engine::GameObject>>& list,
-                                           engine::Transform* anchor) {
+                                           engine::Transform* anchor, Customer::CustomerType kind) {
     _currentList = list;
-    if (list.empty() || anchor == nullptr) {
-        engine::Log::Error("CustomerManager '", name(), "' has no customer template or spawn point for this spawn");
+    std::vector<engine::GameObject*> fitting;
+    for (const auto& candidate : list) {
+        auto* customer = candidate ? candidate->GetComponent<Customer>() : nullptr;
+        if (customer != nullptr && customer->customerType == kind) fitting.push_back(candidate.get());
+    }
+    if (fitting.empty() || anchor == nullptr) {
+        engine::Log::Error("CustomerManager '", name(), "' has no ",
+                           kind == Customer::CustomerType::DineIn ? "dine-in" : "pick-up",
+                           " customer template or no spawn point for this spawn");
         return nullptr;
     }
-    const engine::Ref<engine::GameObject>& chosen = list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
-    if (!chosen) {
-        engine::Log::Error("CustomerManager '", name(), "': a customer template is missing");
-        return nullptr;
-    }
+    engine::GameObject* chosen = fitting[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(fitting.size())))];
     engine::Vector3 r = engine::Random::insideUnitSphere();
     engine::Vector3 a = anchor->position();
     engine::Vector3 at{a.x + r.x * spawnRadius, a.y, a.z + r.z * spawnRadius};
-    engine::GameObject* copy = engine::Instantiate(chosen.get(), at, engine::Quaternion::identity());
+    engine::GameObject* copy = engine::Instantiate(chosen, at, engine::Quaternion::identity());
     // Both kinds go home to the spawn point they came from; a dine-in customer is removed there.
     if (auto* brain = copy->GetComponent<CustomerCollectingController>()) brain->SetDefaultPosition(anchor);
     customers.emplace_back(copy);
@@ -44,15 +47,17 @@ engine::GameObject* CustomerManager::Spawn(const std::vector<engine::Ref<engine:
 }
 
 void CustomerManager::GenerateCustomer(int32_t val, bool isSecond) {
-    for (int32_t i = 0; i < val; ++i)
-        Spawn(isSecond ? customerPrefab2 : customerPrefab, isSecond ? instantiatedPosition2.get() : instantiatedPosition.get());
+    const auto& list = isSecond ? customerPrefab2 : customerPrefab;
+    engine::Transform* anchor = isSecond ? instantiatedPosition2.get() : instantiatedPosition.get();
+    for (int32_t i = 0; i < val; ++i) Spawn(list, anchor, Customer::CustomerType::TakeAway);
 }
 
 void CustomerManager::SetTableToCustomers(int32_t val, IDropArea* area) {
     if (area == nullptr) return;
     std::vector<engine::Ref<engine::Transform>> seats = area->GetStandingPositions();
     for (int32_t i = 0; i < val; ++i) {
-        engine::GameObject* copy = Spawn(customerPrefab, instantiatedPosition.get());
+        engine::GameObject* copy =
+            Spawn(customerPrefab, instantiatedPosition.get(), Customer::CustomerType::DineIn);
         if (copy == nullptr) return;
         if (auto* brain = copy->GetComponent<ICollectable>()) {
             brain->SetTable(area);

@@ -1,16 +1,17 @@
 #pragma once
 // Spawns and removes the customers of a farm: pick-up customers for racks (each removed one is
 // replaced at once, from the same template list and spawn point) and batches of dine-in customers
-// booked to a table's seats.
+// booked to a table's seats. A list may hold both kinds: racks draw only its pick-up templates and
+// tables only its dine-in ones, since a customer of the other kind could never finish its visit.
 #include <cstdint>
 #include <vector>
 
+#include "game/selling/customer.h"
 #include "platform/core/component.h"
 #include "platform/core/field_rules.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 
-class Customer;
 class CustomerCollectingController;
 class IDropArea;
 
@@ -56,7 +57,9 @@ public:
     }
 
 private:
-    // A copy of a random template of `list`, scattered around `anchor`; null when there is none.
-    engine::GameObject* Spawn(const std::vector<engine::Ref<engine::GameObject>>& list, engine::Transform* anchor);
+    // A copy of a random template of `list` whose customer is of `kind`, scattered around `anchor`;
+    // null when there is none.
+    engine::GameObject* Spawn(const std::vector<engine::Ref<engine::GameObject>>& list, engine::Transform* anchor,
+                              Customer::CustomerType kind);
     void Remove(engine::GameObject* customer);
 };

@@ -42,7 +42,8 @@ engine::Transform* DropArea::PutInLowestSlot(engine::GameObject* obj) {
 }
 
 engine::GameObject* DropArea::TakeFromHighestSlot() {
-    auto occupied = std::find_if(items.rbegin(), items.rend(), [](const engine::Ref<engine::GameObject>& i) { return bool(i); });
+    auto occupied =
+        std::find_if(items.rbegin(), items.rend(), [](const engine::Ref<engine::GameObject>& i) { return bool(i); });
     if (occupied == items.rend()) return nullptr;
     engine::GameObject* item = occupied->get();
     *occupied = nullptr;

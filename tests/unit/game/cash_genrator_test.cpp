@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "game/core/saved_keys.h"
+#include "game/selling/rack.h"
+#include "platform/physics/rigidbody.h"
 #include "selling_fixture.h"
 
 using engine::PrefStore;
@@ -84,6 +86,46 @@ TEST_F(CashPileTest, EachNotePaysTheBaseAmountAndThePickupTextShowsTheRunningSum
     EXPECT_EQ(scene.ui->mainCashText->text, "60");
     Seconds(Cash::kDestroyDelay + 0.05f);
     EXPECT_EQ(engine::FindObjectsOfType<Cash>().size(), 0u) << "cashed bundles are removed";
+}
+
+TEST_F(CashPileTest, AProductPayingThreeNotesAtTenPaysThirty) {
+    PlayerController* farmer = Farmer({30, 0, 0});
+    scene.economy->baseCashAmount = 10;
+    Rack* rack = MakeArea<Rack>({}, ProductScript::Type::milkBottle, 2, {}, "Rack");
+    rack->gameObject()->SetActive(true);
+    Frame();
+    Stock(rack, 1, 3);
+    rack->RemoveItem();
+    CashGenrator* pile = rack->mycashGenerator.get();
+    EXPECT_EQ(pile->cashObjects.size(), 3u);
+    Seconds(pile->animationSpeed);
+    pile->CashCollect();
+    EXPECT_EQ(farmer->cashText->text, "30$");
+    Seconds(Cash::kMaxStartDelay + Cash::kFlightSeconds + 0.05f);
+    EXPECT_EQ(scene.economy->GetMainCash(), 30);
+}
+
+TEST_F(CashPileTest, StandingOnAPileCollectsNotesOnTheStepAfterTheyArrive) {
+    PlayerController* farmer = Farmer({0, 0, 0});
+    farmer->gameObject()->AddComponent<engine::CapsuleCollider>();
+    farmer->gameObject()->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    CashGenrator* pile = Pile({0, 0, 0});
+    auto* volume = pile->gameObject()->AddComponent<engine::BoxCollider>();
+    volume->SetIsTrigger(true);
+    volume->SetSize({3, 2, 3});
+    Seconds(0.1f);
+    pile->GenerateCash(2);
+    EXPECT_EQ(pile->cashObjects.size(), 2u);
+    engine::Engine::Get().Step(engine::Time::kFixedDeltaTime);
+    EXPECT_TRUE(pile->cashObjects.empty()) << "the next physics step while the farmer stands there takes them";
+    Seconds(1.1f);
+    EXPECT_EQ(scene.economy->GetMainCash(), 2 * scene.economy->baseCashAmount);
+
+    // Anyone but the farmer leaves the pile alone.
+    farmer->gameObject()->SetTag("Untagged");
+    pile->GenerateCash(1);
+    Seconds(0.5f);
+    EXPECT_EQ(pile->cashObjects.size(), 1u);
 }
 
 TEST_F(CashPileTest, CollectingRestartsTheLayoutAndAnEmptyPileDoesNothing) {

@@ -75,7 +75,8 @@ TEST_F(CustomerTest, ACustomerTakesItsDemandWaitsWalksHomeAndIsReplacedFromTheSa
         Managers();
         customers->customerPrefab = {PickupTemplate("FirstListBuyer", c.rackType, 3)};
         customers->customerPrefab2 = {PickupTemplate("SecondListBuyer", c.rackType, 3)};
-        engine::Transform* home = c.secondList ? customers->instantiatedPosition2.get() : customers->instantiatedPosition.get();
+        engine::Transform* home =
+            c.secondList ? customers->instantiatedPosition2.get() : customers->instantiatedPosition.get();
         const std::string expectedName = c.secondList ? "SecondListBuyer(Clone)" : "FirstListBuyer(Clone)";
 
         Rack* rack = MilkRack(c.rackType);
@@ -118,6 +119,27 @@ TEST_F(CustomerTest, ACustomerTakesItsDemandWaitsWalksHomeAndIsReplacedFromTheSa
                 other->gameObject()->name() == expectedName)
                 replacementFromSameList = true;
         EXPECT_TRUE(replacementFromSameList);
+    }
+}
+
+TEST_F(CustomerTest, AFullCustomerAtHomeIsRemovedInEitherPose) {
+    for (bool carryingPose : {false, true}) {
+        SCOPED_TRACE(carryingPose ? "carrying pose" : "plain pose");
+        Managers();
+        engine::GameObject* buyer = PickupTemplate("Buyer", ProductScript::Type::milkBottle, 2);
+        buyer->GetComponent<Customer>()->hasStack = carryingPose;
+        customers->customerPrefab = {buyer};
+        customers->GenerateCustomer(1, false);
+        Frame();
+        engine::Ref<Customer> customer = LiveCustomers().front();
+        customer->stackingController->AddProduct(Item(ProductScript::Type::milkBottle, 1)->GetComponent<ProductScript>());
+        Frames(3);
+        EXPECT_FALSE(customer) << "full and standing at its spawn point";
+        EXPECT_EQ(LiveCustomers().size(), 1u);
+        for (Customer* c : LiveCustomers()) engine::Destroy(c->gameObject());
+        engine::Destroy(customers->gameObject());
+        engine::Destroy(registry->gameObject());
+        Frame();
     }
 }
 

@@ -3,13 +3,22 @@
 #include <vector>
 
 #include "game/carry/product_script.h"
+#include "game/selling/rack.h"
 #include "game/selling/table.h"
 #include "game/selling/truck_drop.h"
+#include "platform/physics/rigidbody.h"
 #include "selling_fixture.h"
 
 using engine::GameObject;
 
 namespace {
+
+// Counts the trigger volumes its body enters.
+class EnterCounter : public engine::Component {
+public:
+    int enters = 0;
+    void OnTriggerEnter(engine::Collider*) override { ++enters; }
+};
 
 class DropAreaTest : public game_test::SellingTest {
 protected:
@@ -123,6 +132,35 @@ TEST_F(DropAreaTest, TakingAnItemPaysItsNotesIntoTheAreasPile) {
     EXPECT_EQ(truckPile->cashObjects.size(), 2u);
 }
 
+TEST_F(DropAreaTest, ARackUnpacksWhatItShowsAndPacksWhatItSells) {
+    Rack* rack = MakeArea<Rack>(2, 0);
+    rack->mycashGenerator = Pile();
+    Frame();
+    GameObject* item = Product(2);
+    auto* product = item->GetComponent<ProductScript>();
+    product->packingType = ProductScript::PackingType::Packable;
+    product->packedObject = GameObject::Create("Bag", item->transform());
+    product->unpackedObject = GameObject::Create("Bottle", item->transform());
+    product->packedObject->SetActive(true);
+    rack->AddItem(item);
+    EXPECT_TRUE(product->unpackedObject->activeSelf());
+    EXPECT_FALSE(product->packedObject->activeSelf());
+    EXPECT_EQ(rack->RemoveItem(), item);
+    EXPECT_TRUE(product->packedObject->activeSelf());
+    EXPECT_FALSE(product->unpackedObject->activeSelf());
+    EXPECT_EQ(rack->mycashGenerator->cashObjects.size(), 2u);
+}
+
+TEST_F(DropAreaTest, AnIceCreamRackPaysNothingWhenItsItemsAreTaken) {
+    Rack* rack = MakeArea<Rack>(2, 0);
+    rack->isIceCream = true;
+    rack->mycashGenerator = Pile();
+    Frame();
+    rack->AddItem(Product(3));
+    EXPECT_NE(rack->RemoveItem(), nullptr);
+    EXPECT_TRUE(rack->mycashGenerator->cashObjects.empty());
+}
+
 TEST_F(DropAreaTest, BookingStopsAtCapacityAndReleasingFreesTheSeat) {
     Table* table = MakeArea<Table>(1, 0);
     table->customersCapacity = 2;
@@ -137,6 +175,25 @@ TEST_F(DropAreaTest, BookingStopsAtCapacityAndReleasingFreesTheSeat) {
     EXPECT_FALSE(table->CheckCustomer(a));
     table->AddCustomers(c);
     EXPECT_TRUE(table->CheckCustomer(c));
+}
+
+TEST_F(DropAreaTest, ActiveAreaLetsWhoeverStandsInsideEnterAgain) {
+    Table* area = MakeArea<Table>(1, 0);
+    auto* volume = area->gameObject()->AddComponent<engine::BoxCollider>();
+    volume->SetIsTrigger(true);
+    volume->SetSize({4, 2, 4});
+    GameObject* visitor = GameObject::Create("Visitor");
+    visitor->AddComponent<engine::SphereCollider>();
+    visitor->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    auto* counter = visitor->AddComponent<EnterCounter>();
+    Seconds(0.1f);
+    EXPECT_EQ(counter->enters, 1);
+    Seconds(0.1f);
+    EXPECT_EQ(counter->enters, 1) << "staying is not entering";
+    area->ActiveArea();
+    EXPECT_TRUE(volume->enabled());
+    Seconds(0.05f);
+    EXPECT_EQ(counter->enters, 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/carry/product_script.h"
 #include "game/carry/stacking_controller.h"
 #include "game/player/player_controller.h"
+#include "game/progression/cash_unlock_system.h"
 #include "game/selling/cash.h"
 #include "game/selling/cash_genrator.h"
 #include "game/selling/customer.h"
@@ -172,6 +173,19 @@ protected:
         for (const auto& c : customers->customers)
             if (c && !c->destroyPending()) live.push_back(c->GetComponent<Customer>());
         return live;
+    }
+
+    // A station's pay-in zone, switched off until the station starts it. Named "RackZone" with the
+    // station's ID 3 it unlocks under "unlock_RackZone30" on farm 0.
+    static CashUnlockSystem* Zone(const std::string& name, engine::GameObject* station) {
+        engine::GameObject* zone = engine::GameObject::Create(name, station->transform());
+        zone->SetActive(false);
+        return zone->AddComponent<CashUnlockSystem>();
+    }
+    static std::vector<bool> ActiveVariants(const std::vector<engine::Ref<engine::GameObject>>& variants) {
+        std::vector<bool> active;
+        for (const auto& v : variants) active.push_back(v->activeSelf());
+        return active;
     }
 
     LevelScene scene;
