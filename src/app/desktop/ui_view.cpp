@@ -136,8 +136,13 @@ bool UiView::RectFrameOf(const engine::RectTransform& rect, const engine::Camera
         }
         corners[i] = ScreenToWindow({screen.x, screen.y}, framebufferHeight);
     }
+    // A rect of some size whose corners meet is scaled to nothing (a wipe or pop-up at scale 0).
+    Vector2 size = rect.rect().size;
+    bool hasSize = size.x > 1e-4f || size.y > 1e-4f;
+    if (hasSize && (corners[2] - corners[1]).sqrMagnitude() < 1e-8f && (corners[0] - corners[1]).sqrMagnitude() < 1e-8f)
+        return false;
     const engine::Canvas* canvas = rect.rootCanvas();
-    out = FrameFromCorners(corners, rect.rect().size, canvas ? canvas->scaleFactor() : 1);
+    out = FrameFromCorners(corners, size, canvas ? canvas->scaleFactor() : 1);
     return true;
 }
 

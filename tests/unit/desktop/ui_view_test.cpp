@@ -187,3 +187,23 @@ TEST_F(UiViewTest, TheJoystickShowsItsRingAndKnobWhileItsRingIsShown) {
 
 }  // namespace
 }  // namespace desktop_test
+
+namespace desktop_test {
+namespace {
+
+TEST_F(UiViewTest, AnImageScaledToNothingDrawsNothing) {
+    // The scene-change wipe ends at scale 0 and must vanish, not fall back to its unscaled size.
+    OpenWindow(540, 960);
+    Canvas* hud = MakeCanvas("Hud");
+    Image* wipe = MakeImage("Wipe", hud->transform(), {}, {2400, 2400}, {1, 0, 1, 1});
+    int count = 0;
+    float cx, cy;
+    DrawFrame();
+    EXPECT_TRUE(ReadBack().Centroid(IsMagenta, cx, cy, count));
+    wipe->transform()->SetLocalScale({0, 0, 0});
+    DrawFrame();
+    EXPECT_FALSE(ReadBack().Centroid(IsMagenta, cx, cy, count));
+}
+
+}  // namespace
+}  // namespace desktop_test
