@@ -56,7 +56,7 @@ protected:
     std::unique_ptr<engine::SceneLoader> loader;
 };
 
-TEST_F(SellingContentTest, DISABLED_TheRackStationOffersThreeMilkShelvesPayingIntoItsPile) {
+TEST_F(SellingContentTest, TheRackStationOffersThreeMilkShelvesPayingIntoItsPile) {
     GameObject* go = Place("RackStation", "Rack");
     ASSERT_NE(go, nullptr);
     auto* station = go->GetComponent<RackSetup>();
@@ -80,7 +80,7 @@ TEST_F(SellingContentTest, DISABLED_TheRackStationOffersThreeMilkShelvesPayingIn
     EXPECT_EQ(station->_cashUnlockSystem->gameObject()->name(), "RackZone");
 }
 
-TEST_F(SellingContentTest, DISABLED_BuyingTheRackStationOpensItsPanelAndAChoiceStandsTheShelf) {
+TEST_F(SellingContentTest, BuyingTheRackStationOpensItsPanelAndAChoiceStandsTheShelf) {
     GameObject* go = Place("RackStation", "Rack");
     ASSERT_NE(go, nullptr);
     auto* station = go->GetComponent<RackSetup>();
@@ -97,7 +97,7 @@ TEST_F(SellingContentTest, DISABLED_BuyingTheRackStationOpensItsPanelAndAChoiceS
     EXPECT_EQ(station->icons[0]->sprite, "milk");
 }
 
-TEST_F(SellingContentTest, DISABLED_TheTableStationOffersTablesForTwoAndFour) {
+TEST_F(SellingContentTest, TheTableStationOffersTablesForTwoAndFour) {
     GameObject* go = Place("TableStation", "Table");
     ASSERT_NE(go, nullptr);
     auto* station = go->GetComponent<TableSetup>();
@@ -115,7 +115,7 @@ TEST_F(SellingContentTest, DISABLED_TheTableStationOffersTablesForTwoAndFour) {
     }
 }
 
-TEST_F(SellingContentTest, DISABLED_TheMilkCustomersBuyMilkAndAreOfTheirKind) {
+TEST_F(SellingContentTest, TheMilkCustomersBuyMilkAndAreOfTheirKind) {
     std::string error;
     GameObject* buyer = loader->Template("MilkBuyer", error);
     ASSERT_NE(buyer, nullptr) << error;
