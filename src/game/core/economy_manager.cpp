@@ -7,6 +7,7 @@
 #include "game/core/ui_manager.h"
 #include "game/progression/onboarding_controller.h"
 #include "game/progression/upgrades_manager.h"
+#include "game/selling/cash_genrator.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
@@ -60,11 +61,12 @@ void EconomyManager::Init() {
     bool startCashCollected = engine::PrefStore::GetInt(SavedKeys::StartCashLevel(farm), 0) == 1;
     OnBoardingController* onboarding = OnBoardingController::instance.get();
     if (onboarding == nullptr) engine::Log::Error("EconomyManager: the level scene has no OnBoardingController");
+    if (!startCashGenerator) engine::Log::Error("EconomyManager: the level scene has no start cash pile");
     if (startCashCollected) {
-        // startCashGenerator->gameObject()->SetActive(false) once cash piles exist.
+        if (startCashGenerator) startCashGenerator->gameObject()->SetActive(false);
         if (onboarding) onboarding->EnableOnBoarding("firstFish", true, true);
     } else {
-        // startCashGenerator->gameObject()->SetActive(true) once cash piles exist.
+        if (startCashGenerator) startCashGenerator->gameObject()->SetActive(true);
         if (onboarding) onboarding->EnableOnBoarding("PickCash", true, true);
     }
     StartRewardTimer();

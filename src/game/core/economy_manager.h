@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/events.h"
+#include "game/selling/cash_genrator.h"
 #include "platform/core/object.h"
 
 class EconomyManager : public engine::Component {
@@ -16,8 +17,8 @@ public:
     static inline engine::Event<> Hidetimer;
 
     int32_t baseCashAmount = 5;  // the value of one cash note
-    // startCashGenerator and mainCashGenerator (the farm's two CashGenrator piles) join here once
-    // cash piles exist.
+    engine::Ref<CashGenrator> startCashGenerator;  // the one-off pile of starting money on this farm
+    engine::Ref<CashGenrator> mainCashGenerator;   // the pile that sales paying on drop fill
     int32_t dailyRewardAmount = 500;  // what one daily free-cash reward pays
 
     // The balance. Reads and writes go straight to the PrefStore.
@@ -39,6 +40,8 @@ public:
     template <class V> static void Describe(V& v) {
         Component::Describe(v);
         v.Field("baseCashAmount", &EconomyManager::baseCashAmount);
+        v.Field("startCashGenerator", &EconomyManager::startCashGenerator);
+        v.Field("mainCashGenerator", &EconomyManager::mainCashGenerator);
         v.Field("dailyRewardAmount", &EconomyManager::dailyRewardAmount);
     }
 
