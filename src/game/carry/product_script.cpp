@@ -2,6 +2,7 @@
 
 #include "game/carry/guidance.h"
 #include "game/carry/stacking_controller.h"
+#include "game/core/economy_manager.h"
 #include "game/core/saved_keys.h"
 #include "game/production/resource_controller.h"
 #include "game/selling/cash_genrator.h"
@@ -149,8 +150,10 @@ int32_t ProductScript::CashBundles() const {
 }
 
 void ProductScript::GenerateCash() {
-    // CashBundles() notes go to EconomyManager's mainCashGenerator (a CashGenrator); that joins
-    // with the cash piles.
+    if (EconomyManager::instance)
+        GenerateCash(EconomyManager::instance->mainCashGenerator.get());
+    else
+        engine::Log::Error("ProductScript: no EconomyManager with a main cash pile to pay into");
 }
 
 void ProductScript::GenerateCash(CashGenrator* pile) {

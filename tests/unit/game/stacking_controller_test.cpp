@@ -6,6 +6,9 @@
 
 #include "carry_scene.h"
 #include "game/production/i_collectable.h"
+#include "game/selling/cash.h"
+#include "game/selling/cash_genrator.h"
+#include "platform/core/engine.h"
 #include "platform/camera/camera.h"
 #include "platform/core/transform.h"
 
@@ -216,6 +219,23 @@ TEST_F(StackingControllerTest, AFullAreaEndsTheDelivery) {
     Seconds(1);
     EXPECT_EQ(rack->count(), 2);
     EXPECT_EQ(farmer.products(), 1);
+}
+
+TEST_F(StackingControllerTest, AnAreaThatPaysAtOnceFillsTheMainCashPileWithEachItemsNotes) {
+    GameObject* pile = GameObject::Create("MainPile");
+    auto* cash = pile->AddComponent<CashGenrator>();
+    cash->cashPrefab = engine::Engine::Get().CreateObject("Note", nullptr, engine::SceneMembership::Template);
+    cash->cashPrefab->AddComponent<Cash>();
+    scene.economy->mainCashGenerator = cash;
+    Carry(farmer, {Type::milkBottle, Type::milkBottle});
+    farmer.stack->productStack[0]->SetLevelNo(2);  // 3 notes
+    farmer.stack->productStack[1]->SetLevelNo(1);  // 2 notes
+    TestDropArea* truck = MakeArea(Type::milkBottle, 5);
+    truck->paysAtOnce = true;
+    farmer.stack->OnTriggerEnter(ColliderOf(truck));
+    Seconds(0.5f);
+    EXPECT_EQ(truck->count(), 2);
+    EXPECT_EQ(cash->cashObjects.size(), 5u);
 }
 
 TEST_F(StackingControllerTest, FlowerAreasTakeFromTheBundleStack) {
