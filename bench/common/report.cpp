@@ -34,6 +34,8 @@ std::vector<std::string>& Lines() {
 // Prints the usual table and keeps every run for the summaries.
 class CapturingReporter : public benchmark::ConsoleReporter {
 public:
+    // Without colour: its escape codes would otherwise run into the first summary line.
+    CapturingReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
