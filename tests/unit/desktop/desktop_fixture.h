@@ -20,6 +20,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/visual/shape.h"
+#include "support/ui_builders.h"
 #include "support/engine_fixture.h"
 
 namespace desktop_test {
@@ -87,22 +88,8 @@ inline Camera* MakeCamera(Vector3 position, Vector3 target, Color background = {
     return camera;
 }
 inline DirectionalLight* MakeSun() { return GameObject::Create("Sun")->AddComponent<DirectionalLight>(); }
-inline Canvas* MakeCanvas(const std::string& name, int sortingOrder = 0) {
-    GameObject* go = GameObject::Create(name);
-    go->AddComponent<RectTransform>();
-    auto* canvas = go->AddComponent<Canvas>();
-    canvas->sortingOrder = sortingOrder;
-    return canvas;
-}
-inline RectTransform* MakeRect(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
-                               Vector2 anchor = {0.5f, 0.5f}) {
-    GameObject* go = GameObject::Create(name, parent);
-    auto* rect = go->AddComponent<RectTransform>();
-    rect->anchorMin = rect->anchorMax = anchor;
-    rect->sizeDelta = size;
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
+using testing_support::MakeCanvas;
+using testing_support::MakeRect;
 inline Image* MakeImage(const std::string& name, Transform* parent, Vector2 position, Vector2 size, Color color,
                         Vector2 anchor = {0.5f, 0.5f}) {
     auto* image = MakeRect(name, parent, position, size, anchor)->gameObject()->AddComponent<Image>();

@@ -12,10 +12,13 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "support/engine_fixture.h"
+#include "support/ui_builders.h"
 
 namespace ui_test {
 
 using namespace engine;
+using testing_support::MakeCanvas;
+using testing_support::MakeRect;
 
 class UiTest : public testing_support::EngineTest {
 protected:
@@ -30,23 +33,6 @@ protected:
         EngineTest::TearDown();
     }
 
-    static Canvas* MakeCanvas(const std::string& name, int sortingOrder = 0) {
-        GameObject* go = GameObject::Create(name);
-        go->AddComponent<RectTransform>();
-        auto* canvas = go->AddComponent<Canvas>();
-        canvas->sortingOrder = sortingOrder;
-        return canvas;
-    }
-    // A rect centred on its anchor point, which is the parent's centre unless given.
-    static RectTransform* MakeRect(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
-                                   Vector2 anchor = {0.5f, 0.5f}) {
-        GameObject* go = GameObject::Create(name, parent);
-        auto* rect = go->AddComponent<RectTransform>();
-        rect->anchorMin = rect->anchorMax = anchor;
-        rect->sizeDelta = size;
-        rect->SetAnchoredPosition(position);
-        return rect;
-    }
     static Image* MakeImage(const std::string& name, Transform* parent, Vector2 position, Vector2 size) {
         return MakeRect(name, parent, position, size)->gameObject()->AddComponent<Image>();
     }
