@@ -50,6 +50,12 @@
 #include "game/selling/table.h"
 #include "game/selling/table_setup.h"
 #include "game/selling/truck_drop.h"
+// Animal pens and their produce.
+#include "game/production/all_animal_setups.h"
+#include "game/production/animal_food_setup_controller.h"
+#include "game/production/animal_food_trigger.h"
+#include "game/production/animal_script.h"
+#include "game/production/food_collect_trigger.h"
 
 namespace {
 
@@ -212,6 +218,39 @@ void RegisterProduction(engine::ComponentRegistry& registry) {
     registry.Add<SnowDetector>();
 }
 
+template <class Trough> void RegisterTrough(engine::ComponentRegistry& registry) {
+    registry.Add<Trough>()
+        .Operation("UpgradeTime", &Trough::UpgradeTime)
+        .Operation("On_FoodCollectAnimation", &Trough::On_FoodCollectAnimation);
+}
+
+template <class Animal> void RegisterPenAnimal(engine::ComponentRegistry& registry) {
+    registry.Add<Animal>().Operation("PlayEat", &Animal::PlayEat).Operation("PlayIdle", &Animal::PlayIdle);
+}
+
+void RegisterAnimals(engine::ComponentRegistry& registry) {
+    registry.Add<AnimalFoodSetupController>()
+        .Operation("SetUnlocked", &AnimalFoodSetupController::SetUnlocked)
+        .Operation("SelectCow", &AnimalFoodSetupController::SelectCow)
+        .Operation("SelectCowAd", &AnimalFoodSetupController::SelectCowAd)
+        .Operation("EnableSelectionCanvas", &AnimalFoodSetupController::EnableSelectionCanvas)
+        .Operation("SetCashAmount", &AnimalFoodSetupController::SetCashAmount)
+        .Operation("PlayUnlockParticle", &AnimalFoodSetupController::PlayUnlockParticle);
+    RegisterTrough<AnimalFoodTrigger>(registry);
+    RegisterTrough<FlowerMachine>(registry);
+    registry.Add<FoodCollectTrigger>()
+        .Operation("AddMilkBottle", &FoodCollectTrigger::AddMilkBottle)
+        .Operation("GenerateMilkBottle", &FoodCollectTrigger::GenerateMilkBottle)
+        .Operation("RemoveMilkBottle", &FoodCollectTrigger::RemoveMilkBottle);
+    registry.Add<AllAnimalSetups>();
+    RegisterPenAnimal<AnimalScript>(registry);
+    RegisterPenAnimal<CowScript>(registry);
+    RegisterPenAnimal<SheepScript>(registry);
+    RegisterPenAnimal<FishScript>(registry);
+    registry.Add<ChickenScript>();
+    registry.Add<PigScript>();
+}
+
 void RegisterUnlocking(engine::ComponentRegistry& registry) {
     registry.Add<CashUnlockSystem>()
         .Operation("Init", &CashUnlockSystem::Init)
@@ -325,6 +364,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterCarry(registry);
     RegisterProduction(registry);
     RegisterUnlocking(registry);
+    RegisterAnimals(registry);
     // selling
     RegisterSelling(registry);
 }

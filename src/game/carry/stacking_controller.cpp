@@ -7,12 +7,16 @@
 #include "game/core/ui_manager.h"
 #include "game/player/ianimator.h"
 #include "game/player/player_controller.h"
+#include "game/production/animal_script.h"
+#include "game/production/food_collect_trigger.h"
 #include "game/production/i_collectable.h"
 #include "game/production/resource_controller.h"
 #include "game/progression/upgrades_manager.h"
 #include "game/settings/audio_manager.h"
 #include "platform/camera/camera.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/routine/scheduler.h"
@@ -140,8 +144,10 @@ void StackingController::AddProduct(ProductScript* prod) {
 void StackingController::TakeProduct(GameObject* item) {
     if (Full(productStack, GetStackLimit())) return;
     if (auto* body = item->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
-    // A live animal becomes goods here: its navigation agent, PigScript and ChickenScript go; that
-    // joins with the pens and the navigation agents.
+    // A live animal becomes goods: it stops walking.
+    if (auto* agent = item->GetComponent<engine::NavMeshAgent>()) engine::Destroy(agent);
+    if (auto* pig = item->GetComponent<PigScript>()) engine::Destroy(pig);
+    if (auto* hen = item->GetComponent<ChickenScript>()) engine::Destroy(hen);
     for (engine::TweenAnimation* animation : item->GetComponentsInChildren<engine::TweenAnimation>(true)) {
         animation->DOKill();
         Vector3 angles = animation->transform()->localEulerAngles();
@@ -332,13 +338,21 @@ void StackingController::EnterDropArea(IDropArea* area, GameObject* areaObject) 
     StartCoroutine(SellProduct(area, areaObject));
 }
 
+void StackingController::PullFromSpot(FoodCollectTrigger* spot) {
+    playerState = PLAYERSTATE::Picking;
+    Ref<FoodCollectTrigger> tray = spot;
+    StartCoroutine(StackingProduct({.item = [tray]() { return tray ? tray->GetItemProductScript() : nullptr; },
+                                    .take = [tray] { if (tray) tray->RemoveMilkBottle(); }}));
+    EnableMaxForStack();
+}
+
 void StackingController::OnTriggerEnter(engine::Collider* other) {
     stopCoroutines = false;
     GameObject* object = other->gameObject();
     // A truck (TruckScript) ends the "same area" guard here; that joins with the trucks.
-    // "milkCollect": the Player and a BottleProvider start pulling from the tray's
-    // FoodCollectTrigger (StackingProduct) and check the stack-full label; that joins with the
-    // collection spots.
+    if (object->CompareTag(FoodCollectTrigger::kTag) &&
+        (playerType == PlayerType::Player || playerType == PlayerType::BottleProvider))
+        if (auto* spot = object->GetComponent<FoodCollectTrigger>()) PullFromSpot(spot);
     if (IDropArea* area = object->GetComponent<IDropArea>()) EnterDropArea(area, object);
     if (object->CompareTag("cuttingPhase")) ShowCutterIfEmptyHanded();
     // "foodCollectTrigger": a repeating 0.2 s pull (waitTween) from the FoodGenerator in the

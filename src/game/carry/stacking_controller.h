@@ -20,6 +20,8 @@
 #include "platform/routine/routine.h"
 #include "platform/tween/tween.h"
 
+class FoodCollectTrigger;
+
 class StackingController : public engine::Component {
 public:
     enum class PLAYERSTATE : int32_t { Nothing = 0, Picking = 1, Selling = 2 };
@@ -127,6 +129,7 @@ public:
 
 private:
     void EnterDropArea(IDropArea* area, engine::GameObject* areaObject);
+    void PullFromSpot(FoodCollectTrigger* spot);
     void ShowCutterIfEmptyHanded();
     void TakeProduct(engine::GameObject* item);
     bool PickupRunning() const;

@@ -1,0 +1,20 @@
+#include "game/production/all_animal_setups.h"
+
+#include <algorithm>
+
+#include "game/production/animal_food_trigger.h"
+#include "game/production/food_collect_trigger.h"
+
+namespace {
+
+template <class T> void AddOnce(std::vector<engine::Ref<T>>& list, T* item) {
+    if (item == nullptr) return;
+    if (std::none_of(list.begin(), list.end(), [item](const engine::Ref<T>& r) { return r.get() == item; }))
+        list.emplace_back(item);
+}
+
+}  // namespace
+
+void AllAnimalSetups::AddMilkTriggerPositions(FoodCollectTrigger* spot) { AddOnce(foodCollectTriggers, spot); }
+
+void AllAnimalSetups::AddGrassTriggerPositions(AnimalFoodTrigger* trough) { AddOnce(animalFoodTriggers, trough); }
