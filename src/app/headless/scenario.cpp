@@ -7,6 +7,7 @@
 #include <sstream>
 #include <variant>
 
+#include "platform/camera/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
@@ -112,6 +113,7 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::Commands() {
         {"frames", 1, 1, &ScenarioRunner::FramesCommand},
         {"stick", 2, 2, &ScenarioRunner::Stick},
         {"release", 0, 0, &ScenarioRunner::Release},
+        {"walk-to", 3, 4, &ScenarioRunner::WalkTo},
         {"tap", 2, 2, &ScenarioRunner::Tap},
         {"tap-on", 1, 1, &ScenarioRunner::TapOn},
         {"teleport", 4, 4, &ScenarioRunner::Teleport},
@@ -403,6 +405,35 @@ void ScenarioRunner::Stick(const ScriptLine& line) {
 }
 
 void ScenarioRunner::Release(const ScriptLine&) { input_.Release(); }
+
+// The stick as a player holds it to walk somewhere: pushed towards the point as the camera sees
+// it, frame after frame, let go on arrival.
+void ScenarioRunner::WalkTo(const ScriptLine& line) {
+    constexpr float kArrived = 0.25f;
+    constexpr float kDefaultLimitSeconds = 30;
+    GameObject* walker = Object(line, 1);
+    Vector3 target{Float(line, 2), 0, Float(line, 3)};
+    float limit = line.words.size() > 4 ? Float(line, 4) : kDefaultLimitSeconds;
+    double end = Time::timeAsDouble() + limit;
+    for (;;) {
+        Vector3 to = target - walker->transform()->position();
+        to.y = 0;
+        if (to.magnitude() <= kArrived) break;
+        if (Time::timeAsDouble() >= end)
+            Error(line, "did not get there in " + std::to_string(static_cast<int>(limit)) + " s: stopped at " +
+                            VectorText(walker->transform()->position()));
+        float yaw = 0;
+        if (Camera* camera = Camera::main()) {
+            Vector3 forward = camera->transform()->forward();
+            yaw = Vector3::SignedAngle(Vector3::forward(), {forward.x, 0, forward.z}, Vector3::up());
+        }
+        Vector3 axes = Quaternion::AngleAxis(-yaw, Vector3::up()) * to.normalized();
+        if (!input_.Stick(axes.x, axes.z)) Error(line, "the scene has no active joystick");
+        Frames(1);
+    }
+    input_.Release();
+    Frames(1);
+}
 
 void ScenarioRunner::TapAt(Vector2 point) {
     input_.Down(point);

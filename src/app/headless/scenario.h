@@ -75,6 +75,7 @@ private:
     void FramesCommand(const ScriptLine&);
     void Stick(const ScriptLine&);
     void Release(const ScriptLine&);
+    void WalkTo(const ScriptLine&);
     void Tap(const ScriptLine&);
     void TapOn(const ScriptLine&);
     void Teleport(const ScriptLine&);
