@@ -47,6 +47,7 @@ void AnimalFoodTrigger::OnEnable() {
     // Inactive ones too: on the choice the trough wakes before the chosen animal is shown.
     if (_animalFoodSetupController)
         if (GameObject* model = _animalFoodSetupController->GetGow()) animalScript = model->GetComponentInChildren<AnimalScript>(true);
+    RestoreTrough();
     if (coroutine) StopCoroutine(coroutine);
     coroutine = StartCoroutine(GiveCowFood());
     eating = true;
@@ -62,6 +63,22 @@ void AnimalFoodTrigger::On_FoodCollectAnimation() { PlayStackSound(); }
 void AnimalFoodTrigger::SaveTrough() const { PrefStore::SetInt(SavedKeys::CowFoodSaved(PenId()), resourceAvailable); }
 
 // ---------------------------------------------------------------- the trough
+
+// What was in the trough when the game stopped is there again (the grass is the player's), in the
+// look of the first grass kind: which kind each portion was is not kept.
+void AnimalFoodTrigger::RestoreTrough() {
+    if (!grassBundles.empty() || resourceAvailable != 0 || !_animalFoodSetupController) return;
+    int32_t saved = std::min(PrefStore::GetInt(SavedKeys::CowFoodSaved(PenId()), 0), grassCapacity);
+    auto look = std::find_if(foodPrefabs.begin(), foodPrefabs.end(), [](const Ref<GameObject>& p) { return bool(p); });
+    if (saved <= 0 || look == foodPrefabs.end()) return;
+    for (int32_t i = 0; i < saved; ++i) {
+        GameObject* portion = engine::Instantiate(look->get(), (*look)->transform()->parent());
+        portion->transform()->SetLocalRotation((*look)->transform()->localRotation());
+        grassBundles.emplace_back(portion);
+    }
+    resourceAvailable = saved;
+    SaveTrough();
+}
 
 void AnimalFoodTrigger::OnTriggerStay(engine::Collider* other) {
     auto* carrier = other->gameObject()->GetComponent<StackingController>();

@@ -82,6 +82,7 @@ private:
     engine::Routine GiveCowFood();
     void EatNextPortion();
     void SaveTrough() const;
+    void RestoreTrough();
     std::string PenId() const;
     void ShowTimer(bool value);
 };

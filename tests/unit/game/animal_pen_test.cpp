@@ -391,4 +391,20 @@ TEST_F(AnimalPenTest, SavedProductsComeBackUpToTheSpotsCapacity) {
     }
 }
 
+// The grass in a trough is the player's: a restart finds it there again, up to the capacity.
+TEST_F(AnimalPenTest, TheTroughKeepsItsPortionsThroughARestart) {
+    struct Case {
+        int saved, restored;
+    };
+    for (Case c : {Case{5, 5}, Case{30, 18}, Case{0, 0}}) {
+        SCOPED_TRACE(c.saved);
+        PrefStore::SetInt(std::string("CowFoodSaved") + kPenId, c.saved);
+        Pen p = OpenPen(0, 20);  // a full spot: nothing is eaten
+        EXPECT_EQ(p.portions(), c.restored);
+        EXPECT_EQ(p.trough->grassBundles.size(), static_cast<size_t>(c.restored));
+        EXPECT_EQ(SavedInt("CowFoodSaved"), c.saved == 0 ? 0 : c.restored);
+        StartOver(true);
+    }
+}
+
 }  // namespace
