@@ -1,10 +1,13 @@
 #include "app/headless/driver.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
+#include "app/autoplay/run.h"
 #include "app/components.h"
 #include "app/headless/options.h"
 #include "app/headless/scenario.h"
@@ -83,6 +86,63 @@ int RunWindow(const Options& options) {
     return code;
 }
 
+// The bot plays from the splash screen on, as a player who opens the game.
+constexpr double kDefaultAutoplayMinutes = 10;
+
+bool WriteReport(const std::string& path, const autoplay::Run& run) {
+    std::ofstream out(path);
+    out << run.Report().dump(1) << '\n';
+    return static_cast<bool>(out);
+}
+
+// A fresh game on the asked farm: only in a store that holds no saved game, which is never
+// overwritten.
+std::string StartFarm(const Options& options) {
+    if (options.startFarm < 0) return {};
+    if (!PrefStore::Current().Entries().empty())
+        return "--start-farm starts a fresh game, but the data directory already holds a saved game; give an empty --data-dir";
+    PrefStore::SetInt("main_levelno", options.startFarm);
+    return {};
+}
+
+int RunAutoplay(const Options& options, bool windowed) {
+    if (std::string error = StartFarm(options); !error.empty()) return Refuse(error);
+    double minutes = options.minutes > 0 ? options.minutes : windowed ? -1 : kDefaultAutoplayMinutes;
+    std::optional<autoplay::Run> run;
+    auto wallStart = std::chrono::steady_clock::now();
+    int code = kExitOk;
+    if (windowed) {
+        desktop::DesktopOptions window = options.window;
+        // In the window game time runs with real time: the asked minutes are played in real minutes.
+        if (minutes > 0) window.seconds = static_cast<float>(minutes * 60);
+        window.beforeFrame = [&run](int) {
+            run->AfterFrame();
+            run->BeforeFrame();
+        };
+        std::string bootError;
+        code = desktop::RunDesktop(window, [&] {
+            if (LoadResult loaded = SceneManager::LoadSceneNow(0); !loaded) bootError = loaded.error;
+            run.emplace(options.seed, minutes, std::cout);
+        });
+        if (!bootError.empty()) return Refuse(bootError);
+        if (std::string error = TakeSceneError(); !error.empty()) return Refuse(error);
+        if (!run) return code;
+    } else {
+        if (LoadResult loaded = SceneManager::LoadSceneNow(0); !loaded) return Refuse(loaded.error);
+        run.emplace(options.seed, minutes, std::cout);
+        while (!run->Done()) {
+            run->BeforeFrame();
+            Engine::Get().Step(Engine::kHeadlessFrame);
+            if (std::string error = TakeSceneError(); !error.empty()) return Refuse(error);
+            run->AfterFrame();
+        }
+    }
+    run->Finish(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+    if (!options.reportFile.empty() && !WriteReport(options.reportFile, *run))
+        return Refuse("cannot write the report to '" + options.reportFile + "'");
+    return code;
+}
+
 int RunScript(const Options& options, const ComponentRegistry& registry) {
     std::vector<ScriptLine> lines;
     std::string shownAs = std::filesystem::path(options.scriptFile).filename().string();
@@ -133,7 +193,8 @@ int Main(int argc, const char* const* argv) {
     });
     Random::InitState(options.seed);
 
-    int code = windowed                        ? RunWindow(options)
+    int code = options.autoplay               ? RunAutoplay(options, windowed)
+               : windowed                   ? RunWindow(options)
                : options.scriptFile.empty() ? RunScene(options)
                                             : RunScript(options, registry);
     if (!options.dumpFile.empty() && code != kExitError && !WriteDump(options.dumpFile, registry))

@@ -22,6 +22,7 @@ std::string Usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--scene N | --script FILE] [--frames N | --seconds S]\n"
            "       [--data-dir DIR] [--assets DIR] [--seed N] [--dump FILE]\n"
+           "       [--autoplay [--minutes M] [--start-farm N] [--report FILE]]\n"
            "  --headless     run without a window at fixed 1/60 s frames\n"
            "  --scene N      the scene to load by build index (default 0); not with --script\n"
            "  --script FILE  play a scenario script; it loads scenes itself ('load N')\n"
@@ -33,6 +34,10 @@ std::string Usage(const std::string& program) {
            ")\n"
            "  --seed N       seed of the random generator (default 1)\n"
            "  --dump FILE    write the whole state as JSON at the end\n"
+           "  --autoplay     the bot plays the saved game through the joystick and taps\n"
+           "  --minutes M    game minutes the bot plays (headless default 10; the window: until closed)\n"
+           "  --start-farm N start a fresh game on farm N (the data directory must hold no saved game)\n"
+           "  --report FILE  write the bot's report as JSON (the same seed writes the same report)\n"
            "  --window WxH   the window's size (default 540x960); --fullscreen for the whole screen\n"
            "  --screenshot FILE  write the last frame of a windowed run (--frames/--seconds) as PNG\n"
            "exit codes: 0 ok, 1 a scenario expectation failed, 2 usage, data or I/O error\n";
@@ -75,13 +80,24 @@ std::string ParseOptions(int argc, const char* const* argv, Options& out) {
             if (!takesValue(error)) return error;
             if (!ParseNumber(value, out.scene) || out.scene < 0) return "--scene needs a build index (0, 1, 2, ...), got '" + std::string(value) + "'";
             out.sceneGiven = true;
-        } else if (flag == "--data-dir" || flag == "--assets" || flag == "--script" || flag == "--dump") {
+        } else if (flag == "--autoplay" && !inlineValue) {
+            out.autoplay = true;
+        } else if (flag == "--minutes") {
+            if (!takesValue(error)) return error;
+            if (!ParseNumber(value, out.minutes) || !std::isfinite(out.minutes) || out.minutes <= 0)
+                return "--minutes needs a number of game minutes above 0, got '" + std::string(value) + "'";
+        } else if (flag == "--start-farm") {
+            if (!takesValue(error)) return error;
+            if (!ParseNumber(value, out.startFarm) || out.startFarm < 0)
+                return "--start-farm needs a farm number (0, 1, ...), got '" + std::string(value) + "'";
+        } else if (flag == "--data-dir" || flag == "--assets" || flag == "--script" || flag == "--dump" || flag == "--report") {
             if (!takesValue(error)) return error;
             if (value.empty()) return std::string(flag) + " needs a non-empty value";
             std::string& target = flag == "--data-dir" ? out.dataDir
                                   : flag == "--assets" ? out.assetsDir
                                   : flag == "--script" ? out.scriptFile
-                                                       : out.dumpFile;
+                                  : flag == "--dump"   ? out.dumpFile
+                                                       : out.reportFile;
             target = value;
         } else if (flag == "--seed") {
             if (!takesValue(error)) return error;
@@ -106,6 +122,10 @@ std::string ParseOptions(int argc, const char* const* argv, Options& out) {
     if (!out.scriptFile.empty() && (out.frames >= 0 || out.seconds >= 0))
         return "--frames and --seconds do not go with --script: the script says how long to run";
     if (out.frames >= 0 && out.seconds >= 0) return "give --frames or --seconds, not both";
+    if (!out.autoplay && (out.minutes >= 0 || out.startFarm >= 0 || !out.reportFile.empty()))
+        return "--minutes, --start-farm and --report go with --autoplay";
+    if (out.autoplay && (!out.scriptFile.empty() || out.sceneGiven || out.frames >= 0 || out.seconds >= 0))
+        return "--autoplay does not go with --script, --scene, --frames or --seconds: it plays from the splash for --minutes";
     return {};
 }
 

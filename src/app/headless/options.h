@@ -19,6 +19,10 @@ struct Options {
     std::uint64_t seed = 1;
     int frames = -1;       // run length without a script; -1: not given
     double seconds = -1;
+    bool autoplay = false;   // the bot plays
+    double minutes = -1;     // its game minutes; -1: not given
+    int startFarm = -1;      // a fresh game on this farm; -1: the saved game as it is
+    std::string reportFile;  // the bot's report (JSON)
     desktop::DesktopOptions window;  // --window WxH, --fullscreen, --screenshot FILE, --font FILE
 };
 

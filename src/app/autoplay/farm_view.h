@@ -1,0 +1,131 @@
+#pragma once
+// What the bot sees of the farm at one moment, as a player reads the screen: where the pay-in
+// zones, fields, pens, racks, tables, cash piles and loose items are, what is bought and set up,
+// what the farmer carries, what the HUD and the open panel show. Plain values only, so the planner
+// can be tried on farms written by hand.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/carry/product_script.h"
+#include "platform/core/math.h"
+
+namespace autoplay {
+
+using ItemType = ProductScript::Type;
+
+// A trigger volume on the ground: its box in x and z, and the walkable point inside it nearest its
+// centre, where the farmer goes to be inside.
+struct Spot {
+    engine::Vector3 centre;
+    engine::Vector2 half;  // half extents in x and z
+    engine::Vector3 stand;
+
+    // Whether a point lies inside the box shrunk by `margin` on every side (never below its centre).
+    bool Contains(engine::Vector3 point, float margin = 0) const;
+};
+
+// What buying a zone leads to.
+enum class Station { Unknown, Field, Pen, Rack, Table };
+const char* StationName(Station station);
+// The item type's name as the game's data writes it ("milkBottle").
+std::string ItemName(ItemType type);
+
+struct ZoneView {
+    std::string name;  // the owner's path: "Carry/GrassField"
+    Spot spot;
+    bool unlocked = false;
+    bool ad = false;     // opened by watching an ad, not by paying
+    int price = 0;       // still to pay, as its label shows
+    int fullPrice = 0;
+    Station leadsTo = Station::Unknown;
+    std::vector<ItemType> input;       // what the station takes: a pen's foods, an outlet's product
+    ItemType output = ItemType::none;  // what it gives: a field's bundles, a pen's product
+
+    bool Takes(ItemType type) const;
+};
+
+// A bought field whose kind is chosen: the standing patches the cutter cuts into bundles.
+struct FieldView {
+    std::string name;
+    ItemType yields = ItemType::none;
+    std::vector<engine::Vector3> patches;
+};
+
+// A bought pen with its animal: the trough fed with bundles, the spot its products wait on.
+struct PenView {
+    std::string name;
+    std::vector<ItemType> eats;
+    ItemType yields = ItemType::none;
+    Spot trough;
+    int food = 0, foodCapacity = 0;
+    Spot spot;
+    int products = 0;
+
+    bool Eats(ItemType type) const;
+};
+
+// A rack or table on which the farmer sets products down for customers.
+struct OutletView {
+    std::string name;
+    ItemType accepts = ItemType::none;
+    Spot spot;
+    int items = 0, slots = 0;
+    bool HasRoom() const { return items < slots; }
+};
+
+struct PileView {
+    std::string name;
+    Spot spot;
+    int notes = 0;
+    bool startCash = false;  // the farm's one-off starting pile
+};
+
+// An item lying on the ground that the farmer picks up by walking over it.
+struct ItemView {
+    uint64_t key = 0;  // the same item keeps its key from view to view
+    engine::Vector3 position;
+    ItemType type = ItemType::none;
+};
+
+// A button of the open panel, where it shows on the screen and what it is bound to.
+struct ButtonView {
+    std::string path;
+    engine::Vector2 screen;
+    std::string operation;  // "SelectRack", "SelectCowAd", "SetActive" ...
+    int argument = 0;
+    bool ad = false;      // the choice plays an ad
+    bool closes = false;  // it only hides its panel
+};
+
+struct FarmerView {
+    engine::Vector3 position;
+    std::vector<ItemType> bundles;   // on his back, bottom first
+    std::vector<ItemType> products;  // in his hands, bottom first
+    int capacity = 0;                // of each stack
+
+    bool BundleRoom() const { return static_cast<int>(bundles.size()) < capacity; }
+    bool ProductRoom() const { return static_cast<int>(products.size()) < capacity; }
+};
+
+struct FarmView {
+    double time = 0;       // game seconds
+    bool playing = false;  // a farm with its farmer and joystick is on the screen
+    int farm = -1;         // the farm's index
+    int cash = 0;          // the HUD's balance
+    int noteValue = 0;     // one cash note
+    float cameraYaw = 0;   // the view's heading in degrees: the stick's "up" points this way
+    FarmerView farmer;
+    std::vector<ZoneView> zones;  // every zone of the farm, bought ones included
+    std::vector<FieldView> fields;
+    std::vector<PenView> pens;
+    std::vector<OutletView> outlets;
+    std::vector<PileView> piles;
+    std::vector<ItemView> looseBundles;
+    std::vector<ItemView> looseProducts;
+    std::vector<ButtonView> buttons;  // of the panel that is open; empty when none is
+    std::optional<Spot> bin;
+};
+
+}  // namespace autoplay

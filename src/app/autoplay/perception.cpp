@@ -1,0 +1,412 @@
+#include "app/autoplay/perception.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+#include "game/carry/recycle_bin_controller.h"
+#include "game/carry/stacking_controller.h"
+#include "game/core/economy_manager.h"
+#include "game/core/object_pool.h"
+#include "game/core/ui_manager.h"
+#include "game/player/player_controller.h"
+#include "game/production/animal_food_setup_controller.h"
+#include "game/production/animal_food_trigger.h"
+#include "game/production/field.h"
+#include "game/production/food_collect_trigger.h"
+#include "game/production/fields_manager.h"
+#include "game/production/food.h"
+#include "game/production/resource_controller.h"
+#include "game/progression/cash_unlock_system.h"
+#include "game/selling/cash_genrator.h"
+#include "game/selling/drop_able_area_manager.h"
+#include "game/selling/drop_area.h"
+#include "game/selling/rack.h"
+#include "game/selling/rack_setup.h"
+#include "game/selling/table.h"
+#include "game/selling/table_setup.h"
+#include "platform/camera/camera.h"
+#include "platform/camera/screen.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/data/scene_manager.h"
+#include "platform/nav/navigation.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+
+namespace autoplay {
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+// New objects that matter (a station switched on, items put out) are caught this often at least.
+constexpr double kCatalogueSeconds = 30;
+constexpr float kStandSearch = 3;  // how far from a volume's centre a walkable point may lie
+constexpr float kPanelCover = 0.9f;  // a backdrop covers this much of the screen's width and height
+
+uint64_t KeyOf(engine::ObjectId id) { return (static_cast<uint64_t>(id.generation) << 32) | id.index; }
+
+// The number a price label shows ("1,250$" reads 1250); -1 when it shows none ("AD").
+int LabelNumber(const std::string& text) {
+    long long value = -1;
+    for (char c : text)
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            value = std::min<long long>((value < 0 ? 0 : value * 10) + (c - '0'), std::numeric_limits<int>::max());
+    return static_cast<int>(value);
+}
+
+template <class T> std::vector<engine::Ref<T>> RefsOf(const std::vector<T*>& found) {
+    return {found.begin(), found.end()};
+}
+
+// The panel's free choice the bot would take (the highest option not played by an ad); -1 when the
+// panel offers none.
+int FreeChoice(const GameObject* panel) {
+    int choice = -1;
+    if (panel == nullptr) return choice;
+    for (const engine::Button* button : panel->GetComponentsInChildren<engine::Button>(true)) {
+        if (button->onClick.calls.empty()) continue;
+        const engine::EventCall& call = button->onClick.calls.front();
+        if (call.operation.ends_with("Ad") || call.argument.kind != engine::EventArgument::Kind::Int) continue;
+        choice = std::max(choice, call.argument.intValue);
+    }
+    return choice;
+}
+
+// The bundle kind a field's choice `kind` grows: the product of that pool's template.
+ItemType PoolYield(int kind) {
+    ObjectPool* pool = ObjectPool::SharedInstance.get();
+    if (pool == nullptr || kind < 0 || static_cast<size_t>(kind) >= pool->poolSettings.size()) return ItemType::none;
+    const auto& bundle = pool->poolSettings[static_cast<size_t>(kind)].objectToPool;
+    const ProductScript* product = bundle ? bundle->GetComponent<ProductScript>() : nullptr;
+    return product ? product->type : ItemType::none;
+}
+
+ItemType ProductOf(const engine::GameObject* item) {
+    const ProductScript* product = item ? item->GetComponent<ProductScript>() : nullptr;
+    return product ? product->type : ItemType::none;
+}
+
+// What a pen's animal eats: the bundle kinds its trough has a portion for.
+std::vector<ItemType> Eats(const AnimalFoodSetupController& pen) {
+    std::vector<ItemType> foods;
+    if (!pen.animalFoodTrigger) return foods;
+    const auto& portions = pen.animalFoodTrigger->foodPrefabs;
+    for (size_t kind = 0; kind < portions.size(); ++kind) {
+        ItemType food = portions[kind] ? PoolYield(static_cast<int>(kind)) : ItemType::none;
+        if (food != ItemType::none && std::find(foods.begin(), foods.end(), food) == foods.end()) foods.push_back(food);
+    }
+    return foods;
+}
+
+// What the pen's animal `choice` puts on its spot.
+ItemType PenYield(const AnimalFoodSetupController& pen, int choice) {
+    if (!pen.foodCollectTrigger || choice < 0) return ItemType::none;
+    const auto& products = pen.foodCollectTrigger->foodPrefabs;
+    return static_cast<size_t>(choice) < products.size() ? ProductOf(products[static_cast<size_t>(choice)].get()) : ItemType::none;
+}
+
+ItemType AcceptedBy(const engine::GameObject* variant) {
+    const DropArea* area = variant ? variant->GetComponent<DropArea>() : nullptr;
+    return area ? area->type : ItemType::none;
+}
+
+bool CoversScreen(const GameObject* object) {
+    const auto* rect = object->GetComponent<engine::RectTransform>();
+    const auto* image = object->GetComponent<engine::Image>();
+    std::array<engine::Vector2, 4> corners;
+    if (rect == nullptr || image == nullptr || !object->activeInHierarchy() || !rect->GetScreenCorners(corners)) return false;
+    float width = std::fabs(corners[2].x - corners[0].x), height = std::fabs(corners[2].y - corners[0].y);
+    return width >= kPanelCover * static_cast<float>(engine::Screen::width()) &&
+           height >= kPanelCover * static_cast<float>(engine::Screen::height());
+}
+
+// A button shows on a panel when something above it (or beside a branch above it) is a backdrop
+// over the whole screen: a HUD button that is always there does not count.
+bool OnPanel(const engine::Button* button) {
+    for (const engine::Transform* up = button->transform()->parent(); up != nullptr; up = up->parent()) {
+        if (CoversScreen(up->gameObject())) return true;
+        for (int i = 0; i < up->childCount(); ++i)
+            if (CoversScreen(up->GetChild(i)->gameObject())) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Perception::FarmerPosition(Vector3& out) {
+    PlayerController* farmer = PlayerController::instance.get();
+    if (farmer == nullptr) return false;
+    out = farmer->transform()->position();
+    return true;
+}
+
+FarmView Perception::Look() {
+    FarmView view;
+    view.time = engine::Time::timeAsDouble();
+    PlayerController* farmer = PlayerController::instance.get();
+    engine::Scene scene = engine::SceneManager::GetActiveScene();
+    view.playing = farmer != nullptr && farmer->gameObject()->activeInHierarchy() && UiManager::instance && scene.buildIndex >= 2;
+    if (!view.playing) return view;
+    view.farm = scene.buildIndex - 2;
+    if (catalogue_.farmer != farmer->id() || view.time - catalogue_.madeAt >= kCatalogueSeconds) MakeCatalogue(farmer->id(), view.time);
+
+    if (engine::Camera* camera = engine::Camera::main()) {
+        Vector3 forward = camera->transform()->forward();
+        view.cameraYaw = Vector3::SignedAngle(Vector3::forward(), {forward.x, 0, forward.z}, Vector3::up());
+    }
+    if (UiManager::instance->mainCashText) view.cash = std::max(0, LabelNumber(UiManager::instance->mainCashText->text));
+    if (EconomyManager::instance) view.noteValue = EconomyManager::instance->baseCashAmount;
+    LookAtFarmer(view);
+    LookAtZones(view);
+    LookAtFields(view);
+    LookAtPens(view);
+    LookAtOutlets(view);
+    LookAtPiles(view);
+    LookAtItems(view);
+    LookAtPanel(view);
+    if (RecycleBinController* bin = RecycleBinController::instance.get(); bin && bin->gameObject()->activeInHierarchy()) {
+        Spot spot;
+        if (SpotOf(bin->gameObject(), spot)) view.bin = spot;
+    }
+    return view;
+}
+
+void Perception::MakeCatalogue(engine::ObjectId farmer, double now) {
+    catalogue_ = {};
+    spots_.clear();
+    names_.clear();
+    catalogue_.farmer = farmer;
+    catalogue_.madeAt = now;
+    catalogue_.fields = RefsOf(engine::FindObjectsOfType<Field>(true));
+    for (const auto& field : catalogue_.fields) catalogue_.patches.push_back(RefsOf(field->GetComponentsInChildren<VegetableScript>(true)));
+    catalogue_.racks = RefsOf(engine::FindObjectsOfType<RackSetup>(true));
+    catalogue_.tables = RefsOf(engine::FindObjectsOfType<TableSetup>(true));
+    catalogue_.pens = RefsOf(engine::FindObjectsOfType<AnimalFoodSetupController>(true));
+    catalogue_.piles = RefsOf(engine::FindObjectsOfType<CashGenrator>(true));
+    catalogue_.buttons = RefsOf(engine::FindObjectsOfType<engine::Button>(true));
+    for (ProductScript* product : engine::FindObjectsOfType<ProductScript>())
+        if (!ProductScript::IsBundleType(product->type) && product->gameObject()->CompareTag("product"))
+            catalogue_.products.emplace_back(product);
+    catalogue_.zones = CatalogueZones();
+}
+
+const std::string& Perception::NameOf(const GameObject* object) {
+    auto [it, fresh] = names_.try_emplace(KeyOf(object->id()));
+    if (fresh) it->second = object->transform()->Path();
+    return it->second;
+}
+
+bool Perception::SpotOf(const GameObject* object, Spot& out) {
+    const engine::Collider* trigger = nullptr;
+    for (const engine::Collider* collider : object->GetComponents<engine::Collider>())
+        if (collider->isTrigger() && collider->enabled()) {
+            trigger = collider;
+            break;
+        }
+    if (trigger == nullptr) return false;
+    engine::Aabb bounds = trigger->bounds();
+    auto& cached = spots_[KeyOf(trigger->id())];
+    if (cached.bounds.min == bounds.min && cached.bounds.max == bounds.max && cached.spot.half.x > 0) {
+        out = cached.spot;
+        return true;
+    }
+    Spot spot;
+    spot.centre = {(bounds.min.x + bounds.max.x) * 0.5f, 0, (bounds.min.z + bounds.max.z) * 0.5f};
+    spot.half = {(bounds.max.x - bounds.min.x) * 0.5f, (bounds.max.z - bounds.min.z) * 0.5f};
+    // Stations stand in their own volumes: the farmer goes to the walkable point nearest the centre.
+    Vector3 stand;
+    spot.stand = engine::Navigation::SamplePosition(spot.centre, kStandSearch, &stand) && spot.Contains(stand) ? stand : spot.centre;
+    spot.stand.y = 0;
+    cached = {bounds, spot};
+    out = spot;
+    return true;
+}
+
+void Perception::LookAtFarmer(FarmView& view) const {
+    PlayerController* farmer = PlayerController::instance.get();
+    view.farmer.position = farmer->transform()->position();
+    if (StackingController* stacks = StackingController::OfPlayer()) {
+        view.farmer.capacity = stacks->GetStackLimit();
+        for (const auto& item : stacks->grassStack)
+            if (item) view.farmer.bundles.push_back(item->type);
+        for (const auto& item : stacks->productStack)
+            if (item) view.farmer.products.push_back(item->type);
+    }
+}
+
+std::vector<Perception::Zone> Perception::CatalogueZones() {
+    std::vector<Zone> zones;
+    auto add = [&](CashUnlockSystem* zone, const GameObject* owner, Station leadsTo, std::vector<ItemType> input,
+                   ItemType output) {
+        if (zone != nullptr) zones.push_back({zone, NameOf(owner), leadsTo, std::move(input), output});
+    };
+    for (const auto& field : catalogue_.fields) {
+        // What it will grow: the kind the bot will choose on its panel.
+        if (field) add(field->_cashUnlockSystem.get(), field->gameObject(), Station::Field, {}, PoolYield(FreeChoice(field->selectionCanvas.get())));
+    }
+    for (const auto& rack : catalogue_.racks) {
+        if (!rack) continue;
+        ItemType sells = ItemType::none;
+        if (rack->groupNo >= 0 && static_cast<size_t>(rack->groupNo) < rack->_rackGroups.size()) {
+            const RackGroup& group = rack->_rackGroups[static_cast<size_t>(rack->groupNo)];
+            if (!group.racks.empty()) sells = AcceptedBy(group.racks.front().get());
+        }
+        add(rack->_cashUnlockSystem.get(), rack->gameObject(), Station::Rack, {sells}, ItemType::none);
+    }
+    for (const auto& table : catalogue_.tables) {
+        if (!table) continue;
+        ItemType serves = table->tables.empty() ? ItemType::none : AcceptedBy(table->tables.front().get());
+        add(table->_cashUnlockSystem.get(), table->gameObject(), Station::Table, {serves}, ItemType::none);
+    }
+    for (const auto& pen : catalogue_.pens) {
+        if (!pen) continue;
+        add(pen->animalUnlockTrigger.get(), pen->gameObject(), Station::Pen, Eats(*pen), PenYield(*pen, FreeChoice(pen->selectionCanvas.get())));
+    }
+    // Zones of stations the bot does not know: it never chooses them, but it must not stop in them.
+    for (CashUnlockSystem* zone : engine::FindObjectsOfType<CashUnlockSystem>(true)) {
+        bool owned = std::any_of(zones.begin(), zones.end(), [zone](const Zone& z) { return z.zone.get() == zone; });
+        if (!owned) add(zone, zone->gameObject(), Station::Unknown, {}, ItemType::none);
+    }
+    return zones;
+}
+
+void Perception::LookAtZones(FarmView& view) {
+    for (const Zone& known : catalogue_.zones) {
+        const CashUnlockSystem* zone = known.zone.get();
+        if (zone == nullptr) continue;
+        ZoneView seen;
+        seen.unlocked = zone->IsUnlocked();
+        // A zone not yet on the ground (its station has not set it up) is no choice yet.
+        if (!seen.unlocked && (!zone->isActiveAndEnabled() || !SpotOf(zone->gameObject(), seen.spot))) continue;
+        seen.name = known.name;
+        seen.ad = zone->onRVAd;
+        seen.fullPrice = zone->unlockAmount;
+        seen.price = zone->unlockAmountText ? std::max(0, LabelNumber(zone->unlockAmountText->text)) : zone->unlockAmount;
+        // A free zone, or one opened by watching an ad, takes no cash.
+        if (zone->isFree || zone->onRVAd) seen.price = 0;
+        seen.leadsTo = known.leadsTo;
+        seen.input = known.input;
+        seen.output = known.output;
+        view.zones.push_back(std::move(seen));
+    }
+}
+
+void Perception::LookAtFields(FarmView& view) {
+    for (size_t i = 0; i < catalogue_.fields.size(); ++i) {
+        const auto& field = catalogue_.fields[i];
+        if (!field || !field->_cashUnlockSystem || !field->_cashUnlockSystem->IsUnlocked()) continue;
+        // Its kind is chosen once its cutting area is out.
+        const GameObject* area = nullptr;
+        if (const auto* grass = dynamic_cast<const GrassFieldSetup*>(field.get()))
+            area = grass->grassTrigger.get();
+        else if (const auto* crops = dynamic_cast<const CorpSetup*>(field.get()))
+            area = crops->areaTrigger.get();
+        if (area == nullptr || !area->activeInHierarchy()) continue;
+        FieldView seen;
+        seen.name = NameOf(field->gameObject());
+        seen.yields = PoolYield(field->Levelno());
+        for (const auto& patch : catalogue_.patches[i])
+            if (patch && patch->gameObject()->activeInHierarchy()) seen.patches.push_back(patch->transform()->position());
+        view.fields.push_back(std::move(seen));
+    }
+}
+
+void Perception::LookAtPens(FarmView& view) {
+    for (const auto& pen : catalogue_.pens) {
+        // Its animal is chosen once its trough and spot are out.
+        if (!pen || !pen->animalFoodTrigger || !pen->foodCollectTrigger) continue;
+        const AnimalFoodTrigger& trough = *pen->animalFoodTrigger;
+        const FoodCollectTrigger& spot = *pen->foodCollectTrigger;
+        if (!trough.gameObject()->activeInHierarchy() || !spot.gameObject()->activeInHierarchy()) continue;
+        PenView seen;
+        seen.name = NameOf(pen->gameObject());
+        seen.eats = Eats(*pen);
+        seen.yields = PenYield(*pen, pen->Levelno());
+        seen.food = trough.resourceAvailable;
+        seen.foodCapacity = trough.grassCapacity;
+        seen.products = static_cast<int>(std::count_if(spot.foods.begin(), spot.foods.end(), [](const auto& f) { return bool(f); }));
+        if (SpotOf(trough.gameObject(), seen.trough) && SpotOf(spot.gameObject(), seen.spot)) view.pens.push_back(std::move(seen));
+    }
+}
+
+void Perception::LookAtOutlets(FarmView& view) {
+    DropAbleAreaManager* areas = DropAbleAreaManager::instance.get();
+    if (areas == nullptr) return;
+    for (const auto& entry : areas->dropableAreas) {
+        auto* area = dynamic_cast<DropArea*>(entry.get());
+        if (area == nullptr || !area->isActiveAndEnabled() || area->CanGenerateCash()) continue;
+        DropAreaType kind = area->GetDropAreaTypeAreaType();
+        if (kind != DropAreaType::rack && kind != DropAreaType::table) continue;
+        OutletView seen;
+        seen.name = NameOf(area->gameObject());
+        seen.accepts = area->GetAreaType();
+        seen.slots = area->SlotCount();
+        seen.items = static_cast<int>(std::count_if(area->items.begin(), area->items.end(), [](const auto& i) { return bool(i); }));
+        if (SpotOf(area->gameObject(), seen.spot)) view.outlets.push_back(std::move(seen));
+    }
+}
+
+void Perception::LookAtPiles(FarmView& view) {
+    for (const auto& pile : catalogue_.piles) {
+        if (!pile || !pile->isActiveAndEnabled()) continue;
+        PileView seen;
+        seen.name = NameOf(pile->gameObject());
+        seen.startCash = pile->isStartingScene;
+        seen.notes = static_cast<int>(
+            std::count_if(pile->cashObjects.begin(), pile->cashObjects.end(), [](const auto& c) { return bool(c); }));
+        if (SpotOf(pile->gameObject(), seen.spot)) view.piles.push_back(std::move(seen));
+    }
+}
+
+void Perception::LookAtItems(FarmView& view) const {
+    if (FieldsManager* fields = FieldsManager::instance.get()) {
+        for (const auto& controller : fields->_resourceControllers) {
+            if (!controller) continue;
+            for (const auto& bundle : controller->bundle) {
+                if (!bundle || !bundle->activeInHierarchy() || !bundle->CompareTag("bundle")) continue;
+                const ProductScript* product = bundle->GetComponent<ProductScript>();
+                if (product == nullptr) continue;
+                view.looseBundles.push_back({KeyOf(bundle->id()), bundle->transform()->position(), product->type});
+            }
+        }
+    }
+    for (const auto& product : catalogue_.products) {
+        if (!product || !product->gameObject()->activeInHierarchy() || !product->gameObject()->CompareTag("product")) continue;
+        // Picked up, set down or sold: its touch volume is off.
+        const auto* trigger = product->GetComponent<engine::Collider>();
+        if (trigger == nullptr || !trigger->enabled() || !trigger->isTrigger()) continue;
+        view.looseProducts.push_back({KeyOf(product->gameObject()->id()), product->transform()->position(), product->type});
+    }
+}
+
+void Perception::LookAtPanel(FarmView& view) {
+    const float width = static_cast<float>(engine::Screen::width()), height = static_cast<float>(engine::Screen::height());
+    for (const auto& button : catalogue_.buttons) {
+        if (!button || !button->IsInteractable() || button->onClick.calls.empty() || !OnPanel(button.get())) continue;
+        engine::Vector2 centre;
+        const auto* rect = button->GetComponent<engine::RectTransform>();
+        std::array<engine::Vector2, 4> corners;
+        if (rect == nullptr || !rect->GetScreenCorners(corners)) continue;
+        centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+        if (centre.x < 0 || centre.y < 0 || centre.x > width || centre.y > height) continue;
+        const engine::EventCall& call = button->onClick.calls.front();
+        ButtonView seen;
+        seen.path = NameOf(button->gameObject());
+        seen.screen = centre;
+        seen.operation = call.operation;
+        seen.argument = call.argument.intValue;
+        seen.ad = call.operation.ends_with("Ad");
+        seen.closes = call.operation == "SetActive" && call.argument.kind == engine::EventArgument::Kind::Bool && !call.argument.boolValue;
+        view.buttons.push_back(std::move(seen));
+    }
+}
+
+}  // namespace autoplay

@@ -1,0 +1,87 @@
+#pragma once
+// The bot's eyes: turns the running scene into a FarmView. It reads only what a player can see
+// (positions, what stands and lies where, labels, counters, the open panel) and never changes the
+// game. The scene's stations, zones, piles and panels are catalogued once per scene (and now and
+// then again); each look then reads the catalogued objects.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/farm_view.h"
+#include "platform/core/object.h"
+#include "platform/physics/shapes.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+class CashGenrator;
+class CashUnlockSystem;
+class Field;
+class VegetableScript;
+class ProductScript;
+class RackSetup;
+class TableSetup;
+class AnimalFoodSetupController;
+
+namespace autoplay {
+
+class Perception {
+public:
+    FarmView Look();
+    // Where the farmer stands now (read every frame); false without a farmer.
+    static bool FarmerPosition(engine::Vector3& out);
+
+private:
+    // A pay-in zone with what is known of it for the whole scene: whose it is, what it leads to.
+    struct Zone {
+        engine::Ref<CashUnlockSystem> zone;
+        std::string name;  // the owner's path
+        Station leadsTo = Station::Unknown;
+        std::vector<ItemType> input;
+        ItemType output = ItemType::none;
+    };
+    struct Catalogue {
+        engine::ObjectId farmer;  // the scene the catalogue was made for
+        double madeAt = -1;
+        std::vector<Zone> zones;
+        std::vector<engine::Ref<Field>> fields;
+        std::vector<std::vector<engine::Ref<VegetableScript>>> patches;  // of each field, standing or not
+        std::vector<engine::Ref<RackSetup>> racks;
+        std::vector<engine::Ref<TableSetup>> tables;
+        std::vector<engine::Ref<AnimalFoodSetupController>> pens;
+        std::vector<engine::Ref<CashGenrator>> piles;
+        std::vector<engine::Ref<ProductScript>> products;
+        std::vector<engine::Ref<engine::Button>> buttons;
+    };
+    struct CachedSpot {
+        engine::Aabb bounds;
+        Spot spot;
+    };
+
+    void MakeCatalogue(engine::ObjectId farmer, double now);
+    // The object's path, as the view names it (stations do not move in the tree).
+    const std::string& NameOf(const engine::GameObject* object);
+    // The object's trigger volume (its first enabled trigger collider); false when it has none.
+    bool SpotOf(const engine::GameObject* object, Spot& out);
+
+    void LookAtFarmer(FarmView& view) const;
+    void LookAtZones(FarmView& view);
+    void LookAtFields(FarmView& view);
+    void LookAtPens(FarmView& view);
+    void LookAtOutlets(FarmView& view);
+    void LookAtPiles(FarmView& view);
+    void LookAtItems(FarmView& view) const;
+    void LookAtPanel(FarmView& view);
+
+    // The scene's zones, each with the station it leads to (fields, racks, tables, pens, then the
+    // zones of stations the bot does not know).
+    std::vector<Zone> CatalogueZones();
+
+    Catalogue catalogue_;
+    std::map<uint64_t, CachedSpot> spots_;  // by the collider's object id
+    std::map<uint64_t, std::string> names_;  // by the object's id
+};
+
+}  // namespace autoplay

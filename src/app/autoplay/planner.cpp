@@ -1,0 +1,435 @@
+#include "app/autoplay/planner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tuple>
+
+
+namespace autoplay {
+
+using engine::Vector3;
+
+namespace {
+
+constexpr double kPayingSeconds = 4;          // standing still in a zone: the transfer takes 2
+constexpr double kGiveUpSeconds = 20;         // a task the pilot could not reach rests this long
+constexpr double kTouchSeconds = 0.6;         // standing on an item that does not come up
+constexpr double kTouchRestSeconds = 4;
+constexpr double kStuckWithProductsSeconds = 20;  // products that keep the cutter away go to the bin
+constexpr float kTouchDistance = 0.35f;
+constexpr float kFarmerRadius = 0.4f;
+constexpr float kStepOutDistance = 1.5f;
+constexpr double kNothingMovesSeconds = 1;  // standing in a spot or outlet with no product moving
+
+float FlatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+template <class T, class Accept>
+const T* Nearest(const std::vector<T>& list, Vector3 from, Accept accept, Vector3 (*where)(const T&)) {
+    const T* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const T& entry : list) {
+        if (!accept(entry)) continue;
+        float distance = FlatDistance(from, where(entry));
+        if (distance < bestDistance) {
+            best = &entry;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+Vector3 OutletPlace(const OutletView& o) { return o.spot.stand; }
+Vector3 PenSpotPlace(const PenView& p) { return p.spot.stand; }
+Vector3 PilePlace(const PileView& p) { return p.spot.stand; }
+Vector3 PatchPlace(const Vector3& p) { return p; }
+
+bool Holds(const std::vector<ItemType>& stack, ItemType type) {
+    return std::find(stack.begin(), stack.end(), type) != stack.end();
+}
+
+int Held(const std::vector<ItemType>& stack, ItemType type) {
+    return static_cast<int>(std::count(stack.begin(), stack.end(), type));
+}
+
+bool AnyOutletTakes(const FarmView& view, ItemType type) {
+    return std::any_of(view.outlets.begin(), view.outlets.end(), [type](const OutletView& o) { return o.accepts == type; });
+}
+
+// Room left on the outlets for a product, less what the farmer already carries for them.
+int Need(const FarmView& view, ItemType type) {
+    int room = 0;
+    for (const OutletView& o : view.outlets)
+        if (o.accepts == type) room += std::max(0, o.slots - o.items);
+    return room - Held(view.farmer.products, type);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- which zone next
+
+int Planner::Usefulness(const FarmView& view, const ZoneView& zone) {
+    auto buyable = [&view](Station station, auto matches) {
+        return std::any_of(view.zones.begin(), view.zones.end(), [&](const ZoneView& z) {
+            return !z.unlocked && !z.ad && z.leadsTo == station && matches(z);
+        });
+    };
+    auto produced = [&view](ItemType product) {
+        return std::any_of(view.pens.begin(), view.pens.end(), [product](const PenView& p) { return p.yields == product; });
+    };
+    auto productAtHand = [&](ItemType product) {
+        return produced(product) || Holds(view.farmer.products, product) ||
+               std::any_of(view.looseProducts.begin(), view.looseProducts.end(),
+                           [product](const ItemView& i) { return i.type == product; });
+    };
+    auto grown = [&view](ItemType food) {
+        return std::any_of(view.fields.begin(), view.fields.end(), [food](const FieldView& f) { return f.yields == food; });
+    };
+    auto foodAtHand = [&](ItemType food) {
+        return grown(food) || Holds(view.farmer.bundles, food) ||
+               std::any_of(view.looseBundles.begin(), view.looseBundles.end(), [food](const ItemView& i) { return i.type == food; });
+    };
+    auto eaten = [&view](ItemType food) {
+        return std::any_of(view.pens.begin(), view.pens.end(), [food](const PenView& p) { return p.Eats(food); });
+    };
+
+    switch (zone.leadsTo) {
+        case Station::Rack:
+        case Station::Table: {
+            if (zone.input.empty()) break;
+            ItemType product = zone.input.front();
+            if (!AnyOutletTakes(view, product))
+                return productAtHand(product) ? 0 : buyable(Station::Pen, [product](const ZoneView& z) { return z.output == product; }) ? 1 : 3;
+            return productAtHand(product) ? 2 : 3;
+        }
+        case Station::Pen: {
+            bool fed = std::any_of(zone.input.begin(), zone.input.end(), foodAtHand);
+            if (!produced(zone.output))
+                return fed ? 0 : buyable(Station::Field, [&zone](const ZoneView& z) { return zone.Takes(z.output); }) ? 1 : 3;
+            return fed ? 2 : 3;
+        }
+        case Station::Field: {
+            ItemType food = zone.output;
+            // A pen that eats this has nothing growing for it yet: the field starts its chain.
+            bool starves = std::any_of(view.pens.begin(), view.pens.end(), [&](const PenView& p) {
+                return p.Eats(food) && std::none_of(p.eats.begin(), p.eats.end(), grown);
+            });
+            if (starves) return 0;
+            if (eaten(food)) return 2;
+            if (!grown(food) && buyable(Station::Pen, [food](const ZoneView& z) { return z.Takes(food); })) return 1;
+            return 3;
+        }
+        case Station::Unknown: break;
+    }
+    return std::numeric_limits<int>::max();
+}
+
+const ZoneView* Planner::NextZone(const FarmView& view) {
+    const ZoneView* best = nullptr;
+    std::tuple<int, int, std::string> bestRank;
+    for (const ZoneView& zone : view.zones) {
+        if (zone.unlocked || zone.leadsTo == Station::Unknown) continue;
+        std::tuple<int, int, std::string> rank{Usefulness(view, zone), zone.price, zone.name};
+        if (best == nullptr || rank < bestRank) {
+            best = &zone;
+            bestRank = rank;
+        }
+    }
+    return best;
+}
+
+// ---------------------------------------------------------------- deciding
+
+Intent Planner::Decide(const FarmView& view) {
+    for (auto it = blockedUntil_.begin(); it != blockedUntil_.end();)
+        it = it->second <= view.time ? blockedUntil_.erase(it) : std::next(it);
+    if (!view.playing) return Wait(view, "wait for the farm to load");
+
+    if (!view.buttons.empty()) return Answer(view.buttons);
+    if (stepOut_) {
+        if (stepOutOf_.Contains(view.farmer.position, -2 * kFarmerRadius)) return *stepOut_;
+        stepOut_.reset();
+    }
+    Intent intent = Plan(view);
+    Intent out;
+    return StepOut(view, intent, out) ? out : intent;
+}
+
+// The free choice that gives the most (the highest option), else closing the panel, else whatever
+// the panel offers: it must go for the game to go on.
+Intent Planner::Answer(const std::vector<ButtonView>& buttons) {
+    const ButtonView* choice = nullptr;
+    for (const ButtonView& b : buttons)
+        if (!b.ad && !b.closes && (choice == nullptr || b.argument > choice->argument)) choice = &b;
+    for (const ButtonView& b : buttons)
+        if (choice == nullptr && b.closes) choice = &b;
+    if (choice == nullptr) choice = &buttons.front();
+    Intent tap;
+    tap.kind = Intent::Kind::Tap;
+    tap.purpose = Intent::Purpose::Answer;
+    tap.screen = choice->screen;
+    tap.doing = choice->closes ? "close " + choice->path : "choose " + choice->operation + " " + std::to_string(choice->argument);
+    tap.key = "tap " + choice->path;
+    return tap;
+}
+
+Intent Planner::Plan(const FarmView& view) {
+    const ZoneView* zone = nullptr;
+    if (Buying(view, zone))
+        return Stand(zone->spot, Intent::Purpose::Buy, "buy " + zone->name + " (" + std::to_string(zone->fullPrice) + ")",
+                     "buy " + zone->name);
+    Intent intent;
+    if (StockOrFetch(view, intent) || CollectCash(view, intent) || FeedOrGather(view, intent) || ThrowAway(view, intent))
+        return intent;
+    const ZoneView* next = NextZone(view);
+    return Wait(view, next ? "save for " + next->name + " (" + std::to_string(next->price) + ")" : "nothing to do");
+}
+
+bool Planner::StepOut(const FarmView& view, const Intent& intent, Intent& out) {
+    bool pulls = intent.kind == Intent::Kind::Stand &&
+                 (intent.purpose == Intent::Purpose::Fetch || intent.purpose == Intent::Purpose::Stock);
+    if (!pulls || !intent.spot.Contains(view.farmer.position, Intent::kInside)) {
+        visit_ = {};
+        return false;
+    }
+    size_t count = view.farmer.products.size();
+    if (visit_.key != intent.key || visit_.count != count) {
+        visit_ = {intent.key, view.time, count};
+        return false;
+    }
+    if (view.time - visit_.since < kNothingMovesSeconds) return false;
+    visit_ = {};
+    Vector3 away = view.farmer.position - intent.spot.centre;
+    away.y = 0;
+    if (away.sqrMagnitude() < 1e-6f) away = Vector3{0, 0, -1};
+    float reach = std::max(intent.spot.half.x, intent.spot.half.y) + kStepOutDistance;
+    stepOutOf_ = intent.spot;
+    stepOut_ = Walk(intent.spot.centre + away.normalized() * reach, intent.purpose, intent.doing, "step out " + intent.key);
+    out = *stepOut_;
+    return true;
+}
+
+void Planner::GiveUp(const std::string& key, double now) {
+    blockedUntil_[key] = now + kGiveUpSeconds;
+    if (key == "buy " + buying_) buying_.clear();
+}
+
+bool Planner::Blocked(const std::string& key, double now) const {
+    if (blockedUntil_.empty()) return false;
+    auto it = blockedUntil_.find(key);
+    return it != blockedUntil_.end() && it->second > now;
+}
+
+Intent Planner::Stand(const Spot& spot, Intent::Purpose purpose, std::string doing, std::string key) const {
+    Intent intent;
+    intent.kind = Intent::Kind::Stand;
+    intent.purpose = purpose;
+    intent.spot = spot;
+    intent.target = spot.stand;
+    intent.doing = std::move(doing);
+    intent.key = std::move(key);
+    return intent;
+}
+
+Intent Planner::Walk(Vector3 target, Intent::Purpose purpose, std::string doing, std::string key) const {
+    Intent intent;
+    intent.kind = Intent::Kind::Walk;
+    intent.purpose = purpose;
+    intent.target = target;
+    intent.doing = std::move(doing);
+    intent.key = std::move(key);
+    return intent;
+}
+
+Intent Planner::Wait(const FarmView& view, std::string doing) const {
+    // Standing still in a zone pays into it: step out of any unbought one first.
+    for (const ZoneView& zone : view.zones) {
+        if (zone.unlocked || !zone.spot.Contains(view.farmer.position, -kFarmerRadius)) continue;
+        Vector3 away = view.farmer.position - zone.spot.centre;
+        away.y = 0;
+        if (away.sqrMagnitude() < 1e-6f) away = Vector3::forward();
+        float reach = std::max(zone.spot.half.x, zone.spot.half.y) + kStepOutDistance;
+        return Walk(zone.spot.centre + away.normalized() * reach, Intent::Purpose::None, "step out of " + zone.name,
+                    "step out " + zone.name);
+    }
+    Intent intent;
+    intent.doing = std::move(doing);
+    intent.key = "wait";
+    return intent;
+}
+
+bool Planner::Buying(const FarmView& view, const ZoneView*& zone) {
+    auto named = [&view](const std::string& name) -> const ZoneView* {
+        for (const ZoneView& z : view.zones)
+            if (z.name == name) return &z;
+        return nullptr;
+    };
+    if (!buying_.empty()) {
+        const ZoneView* current = named(buying_);
+        if (current != nullptr && !current->unlocked && (view.cash > 0 || current->price == 0)) {
+            bool inside = current->spot.Contains(view.farmer.position, Intent::kInside);
+            if (inside && buyingInsideSince_ < 0) buyingInsideSince_ = view.time;
+            if (!inside || view.time - buyingInsideSince_ < kPayingSeconds) {
+                zone = current;
+                return true;
+            }
+        }
+        buying_.clear();
+        buyingInsideSince_ = -1;
+    }
+    const ZoneView* next = NextZone(view);
+    if (next == nullptr || view.cash < next->price || Blocked("buy " + next->name, view.time)) return false;
+    buying_ = next->name;
+    buyingInsideSince_ = -1;
+    zone = next;
+    return true;
+}
+
+bool Planner::TouchedTooLong(const FarmView& view, const ItemView& item) {
+    if (FlatDistance(view.farmer.position, item.position) > kTouchDistance) {
+        touchedSince_.erase(item.key);
+        return false;
+    }
+    auto [it, fresh] = touchedSince_.emplace(item.key, view.time);
+    if (fresh || view.time - it->second < kTouchSeconds) return false;
+    // It came to lie under him: it needs a fresh touch, so go elsewhere and come back later.
+    touchedSince_.erase(it);
+    blockedUntil_["item " + std::to_string(item.key)] = view.time + kTouchRestSeconds;
+    return true;
+}
+
+const ItemView* Planner::NearestItem(const FarmView& view, const std::vector<ItemView>& items, ItemType type) {
+    const ItemView* found = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const ItemView& item : items) {
+        if (item.type != type || Blocked("item " + std::to_string(item.key), view.time) || TouchedTooLong(view, item)) continue;
+        float distance = FlatDistance(view.farmer.position, item.position);
+        if (distance < best) {
+            best = distance;
+            found = &item;
+        }
+    }
+    return found;
+}
+
+// Products: deliver what is carried once no more is worth fetching for its outlet, else fetch for
+// the outlets that have room.
+bool Planner::StockOrFetch(const FarmView& view, Intent& out) {
+    const FarmerView& farmer = view.farmer;
+    auto takesHeld = [&](const OutletView& o) {
+        return o.HasRoom() && Holds(farmer.products, o.accepts) && !Blocked("stock " + o.name, view.time);
+    };
+    const OutletView* outlet = Nearest(view.outlets, farmer.position, takesHeld, OutletPlace);
+
+    auto fetch = [&](ItemType type) -> bool {
+        if (!farmer.ProductRoom() || Need(view, type) <= 0) return false;
+        auto hasProducts = [&](const PenView& p) {
+            return p.yields == type && p.products > 0 && !Blocked("fetch " + p.name, view.time);
+        };
+        if (const PenView* pen = Nearest(view.pens, farmer.position, hasProducts, PenSpotPlace)) {
+            out = Stand(pen->spot, Intent::Purpose::Fetch, "fetch " + ItemName(type) + " from " + pen->name, "fetch " + pen->name);
+            return true;
+        }
+        if (const ItemView* item = NearestItem(view, view.looseProducts, type)) {
+            out = Walk(item->position, Intent::Purpose::Fetch, "pick up " + ItemName(type), "item " + std::to_string(item->key));
+            return true;
+        }
+        return false;
+    };
+
+    if (outlet != nullptr) {
+        if (fetch(outlet->accepts)) return true;
+        out = Stand(outlet->spot, Intent::Purpose::Stock, "stock " + outlet->name, "stock " + outlet->name);
+        return true;
+    }
+    for (const OutletView& o : view.outlets)
+        if (o.HasRoom() && fetch(o.accepts)) return true;
+    return false;
+}
+
+bool Planner::CollectCash(const FarmView& view, Intent& out) {
+    auto hasNotes = [&](const PileView& p) { return p.notes > 0 && !Blocked("collect " + p.name, view.time); };
+    const PileView* pile = Nearest(view.piles, view.farmer.position, hasNotes, PilePlace);
+    if (pile == nullptr) return false;
+    out = Stand(pile->spot, Intent::Purpose::Collect, pile->startCash ? "collect the start cash" : "collect cash at " + pile->name,
+                "collect " + pile->name);
+    return true;
+}
+
+// Bundles: gather for the hungriest pen until the stack or its trough would be full, then feed.
+bool Planner::FeedOrGather(const FarmView& view, Intent& out) {
+    bool cutterKeptAway = false;
+    bool decided = Gather(view, out, cutterKeptAway);
+    if (!cutterKeptAway)
+        stuckWithProductsSince_ = -1;
+    else if (stuckWithProductsSince_ < 0)
+        stuckWithProductsSince_ = view.time;
+    return decided;
+}
+
+bool Planner::Gather(const FarmView& view, Intent& out, bool& cutterKeptAway) {
+    const FarmerView& farmer = view.farmer;
+    auto heldFor = [&farmer](const PenView& p) {
+        return static_cast<int>(std::count_if(farmer.bundles.begin(), farmer.bundles.end(), [&p](ItemType t) { return p.Eats(t); }));
+    };
+    auto hungriest = [&](auto accepts) -> const PenView* {
+        const PenView* found = nullptr;
+        auto fill = [](const PenView& p) { return static_cast<float>(p.food) / static_cast<float>(p.foodCapacity); };
+        for (const PenView& pen : view.pens)
+            if (pen.foodCapacity > 0 && accepts(pen) && (found == nullptr || fill(pen) < fill(*found))) found = &pen;
+        return found;
+    };
+    // Only the top bundle is handed over, so a trough is fed while the top one is food to it.
+    const PenView* trough = hungriest([&](const PenView& p) {
+        return p.food < p.foodCapacity && !farmer.bundles.empty() && p.Eats(farmer.bundles.back()) &&
+               !Blocked("feed " + p.name, view.time);
+    });
+    const PenView* needy = hungriest([&](const PenView& p) { return p.food + heldFor(p) < p.foodCapacity; });
+
+    if (farmer.BundleRoom() && needy != nullptr) {
+        const ItemView* bundle = nullptr;
+        for (ItemType food : needy->eats)
+            if (const ItemView* found = NearestItem(view, view.looseBundles, food);
+                found && (bundle == nullptr || FlatDistance(farmer.position, found->position) < FlatDistance(farmer.position, bundle->position)))
+                bundle = found;
+        if (bundle != nullptr) {
+            out = Walk(bundle->position, Intent::Purpose::Gather, "pick up " + ItemName(bundle->type), "item " + std::to_string(bundle->key));
+            return true;
+        }
+        for (const FieldView& field : view.fields) {
+            if (!needy->Eats(field.yields) || field.patches.empty() || Blocked("cut " + field.name, view.time)) continue;
+            // The cutter comes out only for empty hands.
+            if (!farmer.products.empty()) {
+                cutterKeptAway = true;
+                break;
+            }
+            const Vector3* patch = Nearest(field.patches, farmer.position, [](const Vector3&) { return true; }, PatchPlace);
+            out = Walk(*patch, Intent::Purpose::Gather, "cut " + field.name, "cut " + field.name);
+            return true;
+        }
+    }
+    if (trough != nullptr) {
+        out = Stand(trough->trough, Intent::Purpose::Feed, "feed " + trough->name, "feed " + trough->name);
+        return true;
+    }
+    return false;
+}
+
+// Products nothing on the farm takes or will take, or that keep the cutter away for long, go to the bin.
+bool Planner::ThrowAway(const FarmView& view, Intent& out) {
+    const FarmerView& farmer = view.farmer;
+    if (farmer.products.empty() || !view.bin || Blocked("bin", view.time)) return false;
+    auto outletFor = [&view](ItemType type) {
+        return AnyOutletTakes(view, type) || std::any_of(view.zones.begin(), view.zones.end(), [type](const ZoneView& z) {
+                   return !z.unlocked && (z.leadsTo == Station::Rack || z.leadsTo == Station::Table) && z.Takes(type);
+               });
+    };
+    bool unsellable = std::any_of(farmer.products.begin(), farmer.products.end(),
+                                  [&](ItemType type) { return !outletFor(type); });
+    bool stuck = stuckWithProductsSince_ >= 0 && view.time - stuckWithProductsSince_ > kStuckWithProductsSeconds;
+    if (!unsellable && !stuck) return false;
+    out = Stand(*view.bin, Intent::Purpose::Bin, "empty the stack in the bin", "bin");
+    return true;
+}
+
+}  // namespace autoplay

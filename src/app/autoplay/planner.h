@@ -1,0 +1,88 @@
+#pragma once
+// The bot's plan: from what the farm shows now, the one thing to do next. It answers a panel that is
+// open, pays for the zone that is most useful next once the cash suffices, and otherwise keeps the
+// farm's chains running from their end back to their start: stock the outlets, collect the cash
+// piles, feed the pens, gather and cut bundles, and throws products away when nothing will take them.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "app/autoplay/farm_view.h"
+
+namespace autoplay {
+
+// What the bot does until the next look.
+struct Intent {
+    enum class Kind { Wait, Walk, Stand, Tap };
+    // Why: the records count what changes hands by the purpose it happened under.
+    enum class Purpose { None, Buy, Stock, Fetch, Collect, Feed, Gather, Bin, Answer };
+
+    Kind kind = Kind::Wait;
+    Purpose purpose = Purpose::None;
+    engine::Vector3 target;  // Walk: the point to reach; Stand: the spot's stand point
+    Spot spot;               // Stand: be inside it, then stand still
+    engine::Vector2 screen;  // Tap: the point to tap
+    std::string doing;       // what the bot is trying to do, in words: "buy Carry/GrassField (200)"
+    std::string key;         // the task's identity: the same key is the same task
+
+    static constexpr float kInside = 0.3f;  // a Stand counts as arrived this far inside the spot
+};
+
+class Planner {
+public:
+    Intent Decide(const FarmView& view);
+
+    // The pilot could not reach the task's target: leave that task alone for a while.
+    void GiveUp(const std::string& key, double now);
+
+    // The zone to buy next: the most useful one, the cheapest among equals; null when no zone leads
+    // to anything the bot knows how to use.
+    static const ZoneView* NextZone(const FarmView& view);
+    // How useful buying the zone is now: 0 completes a chain, 1 prepares one, 2 adds capacity to a
+    // working one, 3 may be of use later.
+    static int Usefulness(const FarmView& view, const ZoneView& zone);
+
+    // The button to tap on an open panel.
+    static Intent Answer(const std::vector<ButtonView>& buttons);
+
+private:
+    // What to do when no panel is open.
+    Intent Plan(const FarmView& view);
+    // A wait that never stands still inside a zone the bot did not choose to pay into.
+    Intent Wait(const FarmView& view, std::string doing) const;
+    Intent Stand(const Spot& spot, Intent::Purpose purpose, std::string doing, std::string key) const;
+    Intent Walk(engine::Vector3 target, Intent::Purpose purpose, std::string doing, std::string key) const;
+
+    bool Blocked(const std::string& key, double now) const;
+    // Products move between the farmer and a spot or an outlet when he steps in: standing in one
+    // with nothing moving, he steps out to come in again.
+    bool StepOut(const FarmView& view, const Intent& intent, Intent& out);
+    // Items the farmer stood on without picking them up (their pickup needs a fresh touch).
+    const ItemView* NearestItem(const FarmView& view, const std::vector<ItemView>& items, ItemType type);
+    bool TouchedTooLong(const FarmView& view, const ItemView& item);
+
+    bool Buying(const FarmView& view, const ZoneView*& zone);
+    bool StockOrFetch(const FarmView& view, Intent& out);
+    bool CollectCash(const FarmView& view, Intent& out);
+    bool FeedOrGather(const FarmView& view, Intent& out);
+    // `cutterKeptAway`: a field waits to be cut while products in hand keep the cutter away.
+    bool Gather(const FarmView& view, Intent& out, bool& cutterKeptAway);
+    bool ThrowAway(const FarmView& view, Intent& out);
+
+    std::map<std::string, double> blockedUntil_;  // task key -> game time it may be tried again
+    std::map<uint64_t, double> touchedSince_;    // item key -> when the farmer first stood on it
+    struct Visit {
+        std::string key;
+        double since = -1;
+        size_t count = 0;  // products in hand when they last moved
+    };
+    Visit visit_;
+    std::optional<Intent> stepOut_;  // walking out of `stepOutOf_`
+    Spot stepOutOf_;
+    std::string buying_;                         // the zone being paid into
+    double buyingInsideSince_ = -1;
+    double stuckWithProductsSince_ = -1;         // products in hand keep the cutter away since then
+};
+
+}  // namespace autoplay

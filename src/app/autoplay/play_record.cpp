@@ -1,0 +1,176 @@
+#include "app/autoplay/play_record.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+
+namespace autoplay {
+
+namespace {
+
+// Game times in the report: to the hundredth of a second, so they read the same on every machine.
+double Rounded(double seconds) { return std::round(seconds * 100) / 100; }
+
+// How many of each type `before` holds that `after` does not.
+std::map<ItemType, int> Gone(const std::vector<ItemType>& before, const std::vector<ItemType>& after) {
+    std::map<ItemType, int> gone;
+    for (ItemType type : before) ++gone[type];
+    for (ItemType type : after) --gone[type];
+    return gone;
+}
+
+engine::Json Counts(const std::map<std::string, int>& counts) {
+    engine::Json out = engine::Json::object();
+    for (const auto& [name, count] : counts) out[name] = count;
+    return out;
+}
+
+}  // namespace
+
+std::string Grouped(long long value) {
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return value < 0 ? "-" + out : out;
+}
+
+std::string Clock(double seconds) {
+    long long whole = static_cast<long long>(std::floor(seconds + 1e-6));
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+    return text;
+}
+
+int PlayRecord::delivered() const {
+    int total = 0;
+    for (const auto& [type, count] : delivered_) total += count;
+    return total;
+}
+
+void PlayRecord::Observe(const FarmView& view, const Intent& since, size_t liveObjects) {
+    if (!view.playing) return;
+    double elapsed = started_ ? view.time - time_ : 0;
+    if (!started_) {
+        started_ = true;
+        lastIncome_ = view.time;
+        cash_ = view.cash;
+        nextCashSample_ = view.time;
+        nextObjectSample_ = view.time;
+        products_ = view.farmer.products;
+        bundles_ = view.farmer.bundles;
+    }
+    time_ = view.time;
+    NoteZones(view);
+    NoteStacks(view);
+    NotePiles(view);
+    NoteIncome(view, since, elapsed);
+    cash_ = view.cash;
+    if (view.time >= nextCashSample_) {
+        cashSamples_.emplace_back(Rounded(view.time), view.cash);
+        nextCashSample_ += kCashSampleSeconds;
+    }
+    if (view.time >= nextObjectSample_) {
+        objectSamples_.emplace_back(Rounded(view.time), liveObjects);
+        nextObjectSample_ += kObjectSampleSeconds;
+    }
+}
+
+void PlayRecord::NoteZones(const FarmView& view) {
+    for (const ZoneView& zone : view.zones) {
+        auto [it, fresh] = zones_.try_emplace(zone.name);
+        if (fresh && zone.unlocked) ownedAtStart_.push_back(zone.name);
+        if (!fresh && !it->second.unlocked && zone.unlocked)
+            bought_.push_back({zone.name, StationName(zone.leadsTo), zone.ad ? 0 : zone.fullPrice, zone.ad, Rounded(view.time)});
+        it->second.unlocked = zone.unlocked;
+    }
+}
+
+// What left the farmer's stacks: products into the bin or an outlet, bundles into a trough.
+void PlayRecord::NoteStacks(const FarmView& view) {
+    bool atBin = view.bin && view.bin->Contains(view.farmer.position, -0.6f);
+    for (const auto& [type, count] : Gone(products_, view.farmer.products))
+        if (count > 0) (atBin ? binned_ : delivered_)[ItemName(type)] += count;
+    for (const auto& [type, count] : Gone(bundles_, view.farmer.bundles))
+        if (count > 0) fed_[ItemName(type)] += count;
+    products_ = view.farmer.products;
+    bundles_ = view.farmer.bundles;
+}
+
+// Notes leave a pile only when the farmer collects it.
+void PlayRecord::NotePiles(const FarmView& view) {
+    for (const PileView& pile : view.piles) {
+        auto [it, fresh] = pileNotes_.try_emplace(pile.name, pile.notes);
+        if (!fresh && pile.notes < it->second) earned_[pile.startCash ? "startCash" : "customers"] += (it->second - pile.notes) * view.noteValue;
+        it->second = pile.notes;
+    }
+}
+
+void PlayRecord::NoteIncome(const FarmView& view, const Intent& since, double elapsed) {
+    if (elapsed > 0) gapDoing_[since.doing] += elapsed;
+    if (view.cash <= cash_) return;
+    CloseStretch(view.time);
+}
+
+// The stretch since the last income ends at `time`; a minute or more of it was a stall.
+void PlayRecord::CloseStretch(double time) {
+    if (time - lastIncome_ >= kStallSeconds) {
+        Stall stall;
+        stall.from = Rounded(lastIncome_);
+        stall.to = Rounded(time);
+        stall.doing.assign(gapDoing_.begin(), gapDoing_.end());
+        std::stable_sort(stall.doing.begin(), stall.doing.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        for (auto& [what, seconds] : stall.doing) seconds = Rounded(seconds);
+        stalls_.push_back(std::move(stall));
+    }
+    lastIncome_ = time;
+    gapDoing_.clear();
+}
+
+void PlayRecord::Finish(double time) {
+    if (started_) CloseStretch(time);
+}
+
+std::string PlayRecord::ProgressLine(double time) const {
+    return Clock(time) + "  cash " + Grouped(cash_) + "  zones bought " + std::to_string(zonesBought()) + "  delivered " +
+           std::to_string(delivered());
+}
+
+engine::Json PlayRecord::Report(const engine::Json& run) const {
+    engine::Json report = run;
+    report["end"] = {{"time", Rounded(time_)},
+                     {"cash", cash_},
+                     {"zonesBought", zonesBought()},
+                     {"delivered", delivered()},
+                     {"earned", Counts(earned_)}};
+    engine::Json zones = engine::Json::array();
+    for (const Zone& zone : bought_) {
+        engine::Json entry = {{"name", zone.name}, {"station", zone.station}, {"price", zone.price}, {"boughtAt", zone.boughtAt}};
+        if (zone.ad) entry["ad"] = true;
+        zones.push_back(entry);
+    }
+    report["zones"] = zones;
+    report["ownedAtStart"] = ownedAtStart_;
+    engine::Json cash = engine::Json::array();
+    for (const auto& [time, amount] : cashSamples_) cash.push_back({time, amount});
+    report["cash"] = cash;
+    report["delivered"] = Counts(delivered_);
+    report["fed"] = Counts(fed_);
+    report["binned"] = Counts(binned_);
+    engine::Json stalls = engine::Json::array();
+    for (const Stall& stall : stalls_) {
+        engine::Json doing = engine::Json::array();
+        for (const auto& [what, seconds] : stall.doing) doing.push_back({{"what", what}, {"seconds", seconds}});
+        stalls.push_back({{"from", stall.from}, {"to", stall.to}, {"doing", doing}});
+    }
+    report["stalls"] = stalls;
+    engine::Json objects = engine::Json::array();
+    for (const auto& [time, count] : objectSamples_) objects.push_back({time, count});
+    report["objects"] = objects;
+    return report;
+}
+
+}  // namespace autoplay

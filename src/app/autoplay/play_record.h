@@ -1,0 +1,88 @@
+#pragma once
+// What the bot saw happen while it played, for the progress lines and the report: when each zone
+// was bought and for how much, the cash over time, what it delivered, fed and threw away, what it
+// collected from the piles, the stretches without income (stalls) with what it was trying to do
+// meanwhile, and how many objects were alive. Game time only: the same seed gives the same record.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/autoplay/farm_view.h"
+#include "app/autoplay/planner.h"
+#include "platform/data/json_read.h"
+
+namespace autoplay {
+
+class PlayRecord {
+public:
+    static constexpr double kStallSeconds = 60;
+    static constexpr double kCashSampleSeconds = 10;
+    static constexpr double kObjectSampleSeconds = 60;
+
+    struct Zone {
+        std::string name;
+        std::string station;
+        int price = 0;
+        bool ad = false;  // opened by watching an ad: nothing paid
+        double boughtAt = 0;
+    };
+    struct Stall {
+        double from = 0, to = 0;
+        std::vector<std::pair<std::string, double>> doing;  // seconds per task, longest first
+    };
+
+    // At every look: what the farm shows, what the bot did since the last look, and how many objects
+    // are alive.
+    void Observe(const FarmView& view, const Intent& since, size_t liveObjects);
+    // Closes the stall that is still running at the end.
+    void Finish(double time);
+
+    // "  5:00  cash 1,230  zones bought 3  delivered 24"
+    std::string ProgressLine(double time) const;
+    // The report (no wall time in it): `run` holds the facts of the run (farm, seed, minutes).
+    engine::Json Report(const engine::Json& run) const;
+
+    int cash() const { return cash_; }
+    int zonesBought() const { return static_cast<int>(bought_.size()); }
+    int delivered() const;
+    int earnedFromCustomers() const { return earned_.count("customers") ? earned_.at("customers") : 0; }
+    const std::vector<Zone>& bought() const { return bought_; }
+    const std::vector<Stall>& stalls() const { return stalls_; }
+
+private:
+    struct ZoneState {
+        bool unlocked = false;
+    };
+
+    void NoteZones(const FarmView& view);
+    void NoteStacks(const FarmView& view);
+    void NotePiles(const FarmView& view);
+    void NoteIncome(const FarmView& view, const Intent& since, double elapsed);
+    void CloseStretch(double time);
+
+    bool started_ = false;
+    double time_ = 0;
+    int cash_ = 0;
+    std::map<std::string, ZoneState> zones_;
+    std::vector<std::string> ownedAtStart_;
+    std::vector<Zone> bought_;
+    std::vector<std::pair<double, int>> cashSamples_;
+    std::vector<std::pair<double, size_t>> objectSamples_;
+    double nextCashSample_ = 0, nextObjectSample_ = 0;
+    std::map<std::string, int> delivered_, fed_, binned_;
+    std::map<std::string, int> earned_;  // "startCash", "customers"
+    std::map<std::string, int> pileNotes_;
+    std::vector<ItemType> products_, bundles_;
+    double lastIncome_ = 0;
+    std::map<std::string, double> gapDoing_;  // seconds per task since the last income
+    std::vector<Stall> stalls_;
+};
+
+// A number with digit groups, as the HUD shows it: 1234567 -> "1,234,567".
+std::string Grouped(long long value);
+// Game seconds as minutes and seconds: 305 -> "5:05".
+std::string Clock(double seconds);
+
+}  // namespace autoplay

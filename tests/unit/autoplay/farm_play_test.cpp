@@ -1,0 +1,134 @@
+// The bot plays the game's own scenes from the splash screen on, in this process: farm 1 (a crop
+// and egg farm laid out differently from farm 0), and farm 0 mirrored, so that every station stands
+// where the bot has never seen it. It finds its way by what the scene shows, not by a route.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/autoplay/bot.h"
+#include "game/game_components.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/data/asset_source.h"
+#include "platform/data/assets.h"
+#include "platform/data/component_registry.h"
+#include "platform/data/json_read.h"
+#include "platform/data/platform_components.h"
+#include "platform/data/scene_manager.h"
+#include "platform/prefs/pref_store.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using engine::Json;
+
+// The game's assets with some files replaced.
+class ChangedAssets final : public engine::AssetSource {
+public:
+    ChangedAssets(std::filesystem::path root, std::map<std::string, std::string> changed)
+        : game_(std::move(root)), changed_(std::move(changed)) {}
+    std::optional<std::string> Read(const std::string& relative) const override {
+        auto it = changed_.find(relative);
+        return it != changed_.end() ? std::optional<std::string>(it->second) : game_.Read(relative);
+    }
+    std::string DisplayName(const std::string& relative) const override { return game_.DisplayName(relative); }
+
+private:
+    engine::DirectoryAssets game_;
+    std::map<std::string, std::string> changed_;
+};
+
+const std::filesystem::path kGameAssets = std::filesystem::path(FARM_SOURCE_DIR) / "assets";
+
+// Farm 0 with every station of the selling, pen, field and site groups moved to the other side of
+// the farm's path (x mirrored), each keeping its own layout.
+std::string MirroredFarm0() {
+    std::optional<std::string> text = engine::DirectoryAssets(kGameAssets).Read("scenes/farm0.json");
+    Json scene = Json::parse(text.value(), nullptr, true, /*ignore_comments=*/true);
+    const char* groups[] = {"Selling", "Pens", "Carry", "Sites"};
+    int moved = 0;
+    for (Json& object : scene["objects"]) {
+        if (!object.contains("name") || std::find(std::begin(groups), std::end(groups), object["name"]) == std::end(groups)) continue;
+        for (Json& station : object["children"]) {
+            if (!station.contains("transform") || !station["transform"].contains("position")) continue;
+            Json& x = station["transform"]["position"][0];
+            x = -x.get<double>();
+            ++moved;
+        }
+    }
+    EXPECT_GE(moved, 10) << "the farm's stations were found";
+    return scene.dump();
+}
+
+class FarmPlay : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::PrefStore::UseInMemory();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        engine::PrefStore::Close();
+    }
+    static const engine::ComponentRegistry& Registry() {
+        static engine::ComponentRegistry registry = [] {
+            engine::ComponentRegistry r;
+            engine::RegisterPlatformComponents(r);
+            RegisterGameComponents(r);
+            r.InstallAsEventDispatcher();
+            return r;
+        }();
+        return registry;
+    }
+    // From the splash screen on, as a fresh install of farm `farm` opens.
+    autoplay::PlayRecord Play(int farm, std::map<std::string, std::string> changed, double minutes) {
+        auto assets = std::make_shared<ChangedAssets>(kGameAssets, std::move(changed));
+        engine::Assets::Use(assets);
+        engine::LoadResult configured = engine::SceneManager::Configure(Registry(), assets);
+        EXPECT_TRUE(configured) << configured.error;
+        engine::PrefStore::SetInt("main_levelno", farm);
+        engine::LoadResult loaded = engine::SceneManager::LoadSceneNow(0);
+        EXPECT_TRUE(loaded) << loaded.error;
+        autoplay::Bot bot(1);
+        while (engine::Time::timeAsDouble() < minutes * 60) {
+            bot.BeforeFrame();
+            Frame();
+        }
+        bot.Finish();
+        EXPECT_EQ(bot.farm(), farm);
+        return bot.record();
+    }
+};
+
+struct FarmCase {
+    const char* farm;
+    int index;
+    std::map<std::string, std::string> changed;
+};
+
+TEST_F(FarmPlay, BuildsAWorkingChainOnFarmsLaidOutDifferently) {
+    const FarmCase cases[] = {
+        {"farm 1", 1, {}},
+        {"farm 0 mirrored", 0, {{"scenes/farm0.json", MirroredFarm0()}}},
+    };
+    for (const FarmCase& c : cases) {
+        engine::Engine::Get().Reset();
+        engine::PrefStore::UseInMemory();
+        autoplay::PlayRecord record = Play(c.index, c.changed, 5);
+        auto bought = [&record](const char* station) {
+            return std::any_of(record.bought().begin(), record.bought().end(),
+                               [station](const autoplay::PlayRecord::Zone& z) { return z.station == station; });
+        };
+        EXPECT_TRUE(bought("field")) << c.farm;
+        EXPECT_TRUE(bought("pen")) << c.farm;
+        EXPECT_TRUE(bought("rack")) << c.farm;
+        EXPECT_GT(record.delivered(), 0) << c.farm;
+        EXPECT_GT(record.earnedFromCustomers(), 0) << c.farm;
+    }
+}
+
+}  // namespace

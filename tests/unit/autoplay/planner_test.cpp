@@ -1,0 +1,337 @@
+// The plan on farms written by hand: which zone is worth buying next, what comes first when
+// several things could be done, and how the bot gets out of the spots where the game needs a
+// fresh step in.
+#include "app/autoplay/planner.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "unit/autoplay/farm_builder.h"
+
+namespace {
+
+using namespace autoplay_test;
+using autoplay::FarmView;
+using autoplay::Intent;
+using autoplay::Planner;
+
+// ---------------------------------------------------------------- the next zone
+
+struct ZoneCase {
+    const char* farm;
+    std::function<FarmView()> make;
+    const char* expected;  // null: no zone is worth buying
+};
+
+TEST(PlannerNextZone, BuysWhatCompletesAChainBeforeWhatOnlyAddsCapacity) {
+    const ZoneCase cases[] = {
+        {"a fresh farm: every chain needs preparing, the cheapest first",
+         [] {
+             FarmView v = Farm();
+             v.zones = {SiteZone(), TableZone(), GrassZone(), CornZone(), PenZone(), RackZone()};
+             return v;
+         },
+         "Selling/Rack"},
+        {"milk has a rack but nothing makes it: the pen, not the table",
+         [] {
+             FarmView v = Farm();
+             v.zones = {Bought(RackZone()), TableZone(), GrassZone(), CornZone(), PenZone()};
+             v.outlets = {Rack()};
+             return v;
+         },
+         "Pens/CowPen1"},
+        {"the cow has nothing to eat: a field, the cheaper one",
+         [] {
+             FarmView v = Farm();
+             v.zones = {Bought(RackZone()), Bought(PenZone()), TableZone(), CornZone(), GrassZone()};
+             v.outlets = {Rack()};
+             v.pens = {Pen()};
+             return v;
+         },
+         "Carry/GrassField"},
+        {"the chain runs: more capacity, the cheapest of it",
+         [] {
+             FarmView v = Farm();
+             v.zones = {Bought(RackZone()), Bought(PenZone()), Bought(GrassZone()), CornZone(), TableZone()};
+             v.outlets = {Rack()};
+             v.pens = {Pen()};
+             v.fields = {GrassField()};
+             return v;
+         },
+         "Selling/Table"},
+        {"a pen opened by an ad costs nothing and adds milk",
+         [] {
+             FarmView v = Farm();
+             autoplay::ZoneView adPen = PenZone("Pens/CowPen2", 0);
+             adPen.ad = true;
+             v.zones = {Bought(RackZone()), Bought(PenZone()), Bought(GrassZone()), TableZone(), adPen};
+             v.outlets = {Rack()};
+             v.pens = {Pen()};
+             v.fields = {GrassField()};
+             return v;
+         },
+         "Pens/CowPen2"},
+        {"a product nobody makes nor can make: its rack may wait",
+         [] {
+             FarmView v = Farm();
+             autoplay::ZoneView eggs = Zone("Selling/EggRack", Station::Rack, 30, {ItemType::egg}, ItemType::none);
+             v.zones = {eggs, GrassZone(), PenZone()};
+             return v;
+         },
+         "Pens/CowPen1"},
+        {"only sites the bot knows nothing of",
+         [] {
+             FarmView v = Farm();
+             v.zones = {Bought(RackZone()), SiteZone()};
+             return v;
+         },
+         nullptr},
+    };
+    for (const ZoneCase& c : cases) {
+        FarmView view = c.make();
+        const autoplay::ZoneView* zone = Planner::NextZone(view);
+        if (c.expected == nullptr)
+            EXPECT_EQ(zone, nullptr) << c.farm << ": chose " << zone->name;
+        else
+            EXPECT_EQ(zone ? zone->name : "none", c.expected) << c.farm;
+    }
+}
+
+// ---------------------------------------------------------------- one decision
+
+struct DecideCase {
+    const char* situation;
+    std::function<FarmView()> make;
+    Intent::Kind kind;
+    Intent::Purpose purpose;
+    const char* key;  // the start of the task's key
+};
+
+FarmView RunningFarm() {
+    FarmView v = Farm();
+    v.zones = {Bought(RackZone()), Bought(PenZone()), Bought(GrassZone()), TableZone()};
+    v.outlets = {Rack()};
+    v.pens = {Pen("Pens/CowPen1", 10)};
+    v.fields = {GrassField()};
+    return v;
+}
+
+TEST(PlannerDecide, TakesTheMostPressingThingFirst) {
+    using K = Intent::Kind;
+    using P = Intent::Purpose;
+    const DecideCase cases[] = {
+        {"a panel is open: its free choice that gives most",
+         [] {
+             FarmView v = RunningFarm();
+             v.buttons = {{"Rack/Card0", {200, 900}, "SelectRack", 0, false, false},
+                          {"Rack/Card1", {540, 900}, "SelectRack", 1, false, false},
+                          {"Rack/Card2", {880, 900}, "SelectRackAd", 2, true, false}};
+             return v;
+         },
+         K::Tap, P::Answer, "tap Rack/Card1"},
+        {"a panel with only a way out",
+         [] {
+             FarmView v = RunningFarm();
+             v.buttons = {{"Hud/InAppPanel/Close", {540, 660}, "SetActive", 0, false, true}};
+             return v;
+         },
+         K::Tap, P::Answer, "tap Hud/InAppPanel/Close"},
+        {"enough cash for the next zone",
+         [] {
+             FarmView v = RunningFarm();
+             v.cash = 120;
+             v.farmer.products = {ItemType::milkBottle};
+             return v;
+         },
+         K::Stand, P::Buy, "buy Selling/Table"},
+        {"milk in hand and nothing more to fetch",
+         [] {
+             FarmView v = RunningFarm();
+             v.farmer.products = {ItemType::milkBottle, ItemType::milkBottle};
+             return v;
+         },
+         K::Stand, P::Stock, "stock Selling/Rack"},
+        {"milk in hand, more waiting on the spot, room for it",
+         [] {
+             FarmView v = RunningFarm();
+             v.farmer.products = {ItemType::milkBottle};
+             v.pens[0].products = 4;
+             return v;
+         },
+         K::Stand, P::Fetch, "fetch Pens/CowPen1"},
+        {"hands full of milk: deliver even with more waiting",
+         [] {
+             FarmView v = RunningFarm();
+             v.farmer.products.assign(5, ItemType::milkBottle);
+             v.pens[0].products = 4;
+             return v;
+         },
+         K::Stand, P::Stock, "stock Selling/Rack"},
+        {"the rack is full: the cash its customers left",
+         [] {
+             FarmView v = RunningFarm();
+             v.outlets[0].items = 6;
+             v.pens[0].products = 4;
+             v.piles = {Pile(6)};
+             return v;
+         },
+         K::Stand, P::Collect, "collect Selling/Rack/CashPile"},
+        {"a hungry cow and a standing field",
+         [] {
+             FarmView v = RunningFarm();
+             return v;
+         },
+         K::Walk, P::Gather, "cut Carry/GrassField"},
+        {"a bundle lies cut: pick it up before cutting more",
+         [] {
+             FarmView v = RunningFarm();
+             v.looseBundles = {autoplay_test::Item(7, 3, -12, ItemType::grass)};
+             return v;
+         },
+         K::Walk, P::Gather, "item 7"},
+        {"a full bundle stack for a trough with room",
+         [] {
+             FarmView v = RunningFarm();
+             v.farmer.bundles.assign(5, ItemType::grass);
+             return v;
+         },
+         K::Stand, P::Feed, "feed Pens/CowPen1"},
+        {"bundles in hand, the field bare",
+         [] {
+             FarmView v = RunningFarm();
+             v.fields[0].patches.clear();
+             v.farmer.bundles = {ItemType::grass};
+             return v;
+         },
+         K::Stand, P::Feed, "feed Pens/CowPen1"},
+        {"eggs on a milk farm: nothing takes them, nothing will",
+         [] {
+             FarmView v = RunningFarm();
+             v.farmer.products = {ItemType::egg};
+             v.bin = SpotAt(16, -2, 1.5f);
+             return v;
+         },
+         K::Stand, P::Bin, "bin"},
+        {"the trough is full and nothing else waits",
+         [] {
+             FarmView v = RunningFarm();
+             v.pens[0].food = 18;
+             return v;
+         },
+         K::Wait, P::None, "wait"},
+        {"waiting inside a zone would pay into it",
+         [] {
+             FarmView v = RunningFarm();
+             v.pens[0].food = 18;
+             v.farmer.position = v.zones[3].spot.centre;
+             return v;
+         },
+         K::Walk, P::None, "step out Selling/Table"},
+    };
+    for (const DecideCase& c : cases) {
+        Planner planner;
+        FarmView view = c.make();
+        Intent intent = planner.Decide(view);
+        EXPECT_EQ(intent.kind, c.kind) << c.situation << " (" << intent.doing << ")";
+        EXPECT_EQ(intent.purpose, c.purpose) << c.situation << " (" << intent.doing << ")";
+        EXPECT_EQ(intent.key.rfind(c.key, 0), 0u) << c.situation << ": " << intent.key;
+    }
+}
+
+TEST(PlannerDecide, WaitsForTheFarmAndSaysWhatItSavesFor) {
+    Planner planner;
+    FarmView loading;
+    EXPECT_EQ(planner.Decide(loading).kind, Intent::Kind::Wait);
+
+    FarmView view = RunningFarm();
+    view.pens[0].food = 18;
+    view.cash = 100;
+    Intent intent = planner.Decide(view);
+    EXPECT_EQ(intent.kind, Intent::Kind::Wait);
+    EXPECT_EQ(intent.doing, "save for Selling/Table (120)");
+}
+
+// ---------------------------------------------------------------- over time
+
+TEST(PlannerOverTime, KeepsPayingWhileTheTransferRuns) {
+    Planner planner;
+    FarmView view = RunningFarm();
+    view.cash = 130;
+    ASSERT_EQ(planner.Decide(view).purpose, Intent::Purpose::Buy);
+    // Inside and paying: the balance falls below the price, the zone is not bought yet.
+    view.farmer.position = view.zones[3].spot.centre;
+    for (double t = 0.1; t < 2.0; t += 0.1) {
+        view.time = t;
+        view.cash = 130 - static_cast<int>(60 * t);
+        view.zones[3].price = 120 - static_cast<int>(60 * t);
+        EXPECT_EQ(planner.Decide(view).purpose, Intent::Purpose::Buy) << "at " << t;
+    }
+    view.zones[3].unlocked = true;
+    view.time = 2.1;
+    EXPECT_NE(planner.Decide(view).purpose, Intent::Purpose::Buy);
+}
+
+TEST(PlannerOverTime, StepsOutOfASpotWhereNothingMovesAndComesBack) {
+    Planner planner;
+    FarmView view = RunningFarm();
+    view.pens[0].products = 3;
+    view.farmer.position = view.pens[0].spot.centre;  // standing in the spot, pulling nothing
+    Intent intent;
+    for (view.time = 0; view.time < 1.05; view.time += 0.1) intent = planner.Decide(view);
+    EXPECT_EQ(intent.purpose, Intent::Purpose::Fetch);
+    view.time += 0.1;
+    intent = planner.Decide(view);
+    ASSERT_EQ(intent.kind, Intent::Kind::Walk) << intent.doing;
+    EXPECT_FALSE(view.pens[0].spot.Contains(intent.target, -0.5f)) << "steps well out of the spot";
+    // Still inside: it keeps walking out; once out, it goes back in for a fresh start.
+    view.time += 0.1;
+    EXPECT_EQ(planner.Decide(view).kind, Intent::Kind::Walk);
+    view.farmer.position = intent.target;
+    view.time += 0.1;
+    intent = planner.Decide(view);
+    EXPECT_EQ(intent.kind, Intent::Kind::Stand);
+    EXPECT_EQ(intent.purpose, Intent::Purpose::Fetch);
+}
+
+TEST(PlannerOverTime, LeavesAnItemThatDoesNotComeUpForAWhile) {
+    Planner planner;
+    FarmView view = RunningFarm();
+    view.looseBundles = {autoplay_test::Item(1, 0, 0, ItemType::grass), autoplay_test::Item(2, 4, 0, ItemType::grass)};
+    // He stands on the first bundle: it came to lie under him and needs a fresh touch.
+    for (view.time = 0; view.time < 0.55; view.time += 0.1) EXPECT_EQ(planner.Decide(view).key, "item 1") << view.time;
+    view.time = 0.7;
+    EXPECT_EQ(planner.Decide(view).key, "item 2");
+    view.time = 5;
+    view.farmer.position = {2, 0, 3};
+    EXPECT_EQ(planner.Decide(view).key, "item 1") << "tried again later";
+}
+
+TEST(PlannerOverTime, ThrowsAwayProductsThatKeepTheCutterAwayTooLong) {
+    Planner planner;
+    FarmView view = RunningFarm();
+    view.outlets[0].items = 6;  // full: the milk in hand cannot go anywhere for now
+    view.farmer.products = {ItemType::milkBottle};
+    view.bin = SpotAt(16, -2, 1.5f);
+    view.time = 0;
+    EXPECT_NE(planner.Decide(view).purpose, Intent::Purpose::Bin);
+    view.time = 15;
+    EXPECT_NE(planner.Decide(view).purpose, Intent::Purpose::Bin);
+    view.time = 21;
+    EXPECT_EQ(planner.Decide(view).purpose, Intent::Purpose::Bin);
+}
+
+TEST(PlannerOverTime, LeavesATaskThePilotCannotReach) {
+    Planner planner;
+    FarmView view = RunningFarm();
+    Intent cut = planner.Decide(view);
+    ASSERT_EQ(cut.key, "cut Carry/GrassField");
+    planner.GiveUp(cut.key, 0);
+    view.time = 1;
+    EXPECT_NE(planner.Decide(view).key, cut.key);
+    view.time = 25;
+    EXPECT_EQ(planner.Decide(view).key, cut.key);
+}
+
+}  // namespace

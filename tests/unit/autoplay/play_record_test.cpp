@@ -1,0 +1,153 @@
+// What the record makes of the looks it is shown: purchases with their time and price, the money
+// collected by where it came from, what left the farmer's hands and where to, the stretches
+// without income with what the bot was doing, and a report that depends on nothing but the game.
+#include "app/autoplay/play_record.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "unit/autoplay/farm_builder.h"
+
+namespace {
+
+using namespace autoplay_test;
+using autoplay::FarmView;
+using autoplay::Intent;
+using autoplay::PlayRecord;
+
+Intent Doing(const std::string& what) {
+    Intent intent;
+    intent.doing = what;
+    return intent;
+}
+
+// Looks every tenth of a second from `from` to `to`, as `change` sets the farm at each time.
+template <class Change> void Play(PlayRecord& record, FarmView& view, double from, double to, const Intent& doing, Change change) {
+    for (double t = from; t < to - 1e-9; t += 0.1) {
+        view.time = t;
+        change(view, t);
+        record.Observe(view, doing, 1000);
+    }
+}
+void Play(PlayRecord& record, FarmView& view, double from, double to, const Intent& doing) {
+    Play(record, view, from, to, doing, [](FarmView&, double) {});
+}
+
+TEST(PlayRecordZones, NotesEachPurchaseOnceWithItsTimeAndPriceAndWhatWasOwnedBefore) {
+    PlayRecord record;
+    FarmView view = Farm();
+    autoplay::ZoneView adPen = PenZone("Pens/CowPen2", 0);
+    adPen.ad = true;
+    adPen.fullPrice = 150;
+    view.zones = {Bought(RackZone()), GrassZone(), adPen};
+    Play(record, view, 0, 10, Doing("save"), [](FarmView& v, double t) {
+        if (t >= 4.95) v.zones[1].unlocked = true;
+        if (t >= 7.95) v.zones[2].unlocked = true;
+    });
+    ASSERT_EQ(record.bought().size(), 2u);
+    EXPECT_EQ(record.bought()[0].name, "Carry/GrassField");
+    EXPECT_EQ(record.bought()[0].station, "field");
+    EXPECT_EQ(record.bought()[0].price, 200);
+    EXPECT_DOUBLE_EQ(record.bought()[0].boughtAt, 5);
+    EXPECT_EQ(record.bought()[1].price, 0) << "an ad's zone costs no cash";
+    EXPECT_TRUE(record.bought()[1].ad);
+    engine::Json report = record.Report({});
+    EXPECT_EQ(report["ownedAtStart"], engine::Json::array({"Selling/Rack"}));
+    EXPECT_EQ(report["end"]["zonesBought"], 2);
+}
+
+TEST(PlayRecordFlows, CountsWhatLeavesTheHandsAndThePilesByWhereItWent) {
+    PlayRecord record;
+    FarmView view = Farm();
+    view.bin = SpotAt(16, -2, 1.5f);
+    view.piles = {Pile(100, true), Pile(6)};
+    view.farmer.products = {ItemType::milkBottle, ItemType::milkBottle, ItemType::egg};
+    view.farmer.bundles = {ItemType::grass, ItemType::grass};
+    record.Observe(view, Doing("start"), 1000);
+
+    view.time = 1;  // at the rack: two bottles delivered; at the trough: a bundle fed
+    view.farmer.products = {ItemType::egg};
+    view.farmer.bundles = {ItemType::grass};
+    record.Observe(view, Doing("stock"), 1000);
+    view.time = 2;  // in the bin: the egg thrown away
+    view.farmer.position = view.bin->centre;
+    view.farmer.products.clear();
+    record.Observe(view, Doing("bin"), 1000);
+    view.time = 3;  // both piles collected
+    view.piles[0].notes = 0;
+    view.piles[1].notes = 0;
+    record.Observe(view, Doing("collect"), 1000);
+
+    engine::Json report = record.Report({});
+    EXPECT_EQ(report["delivered"], (engine::Json{{"milkBottle", 2}}));
+    EXPECT_EQ(report["binned"], (engine::Json{{"egg", 1}}));
+    EXPECT_EQ(report["fed"], (engine::Json{{"grass", 1}}));
+    EXPECT_EQ(report["end"]["earned"], (engine::Json{{"customers", 30}, {"startCash", 500}}));
+    EXPECT_EQ(record.earnedFromCustomers(), 30);
+}
+
+TEST(PlayRecordStalls, NotesEveryMinuteWithoutIncomeWithWhatTheBotWasDoing) {
+    PlayRecord record;
+    FarmView view = Farm();
+    view.cash = 100;
+    Play(record, view, 0, 30, Doing("cut Carry/GrassField"));
+    Play(record, view, 30, 90, Doing("save for Selling/Table (120)"));
+    view.cash = 115;  // income: the stretch from 0 to 90 was a stall
+    Play(record, view, 90, 120, Doing("collect cash"), [](FarmView& v, double t) { v.cash = 115 + static_cast<int>(t - 90); });
+    Play(record, view, 120, 150, Doing("feed Pens/CowPen1"));  // 30 s without income: no stall
+    view.cash = 200;
+    Play(record, view, 150, 160, Doing("stock"));
+    Play(record, view, 160, 240, Doing("nothing to do"));  // still running at the end
+    record.Finish(240);
+
+    ASSERT_EQ(record.stalls().size(), 2u);
+    const PlayRecord::Stall& first = record.stalls()[0];
+    EXPECT_DOUBLE_EQ(first.from, 0);
+    EXPECT_DOUBLE_EQ(first.to, 90);
+    ASSERT_GE(first.doing.size(), 2u);
+    EXPECT_EQ(first.doing[0].first, "save for Selling/Table (120)") << "the longest first";
+    EXPECT_NEAR(first.doing[0].second, 60, 0.2);
+    EXPECT_EQ(first.doing[1].first, "cut Carry/GrassField");
+    EXPECT_NEAR(first.doing[1].second, 30, 0.2);
+    EXPECT_NEAR(record.stalls()[1].from, 150, 0.2);
+    EXPECT_DOUBLE_EQ(record.stalls()[1].to, 240);
+    EXPECT_EQ(record.stalls()[1].doing.front().first, "nothing to do");
+}
+
+TEST(PlayRecordReport, DependsOnlyOnWhatWasSeenInGameTime) {
+    auto record = [](double start) {
+        PlayRecord r;
+        FarmView view = Farm();
+        view.zones = {GrassZone()};
+        Play(r, view, start, start + 125, Doing("wait"), [](FarmView& v, double t) {
+            v.cash = static_cast<int>(t) / 7 * 5;
+            v.zones[0].unlocked = t > 50;
+        });
+        return r.Report({{"farm", 0}, {"seed", 3}}).dump(1);
+    };
+    std::string first = record(0);
+    EXPECT_EQ(first, record(0));
+    engine::Json report = engine::Json::parse(first);
+    EXPECT_EQ(report["farm"], 0);
+    EXPECT_EQ(report["seed"], 3);
+    EXPECT_EQ(report["cash"].size(), 13u) << "a sample every 10 game seconds";
+    EXPECT_EQ(report["objects"].size(), 3u) << "a sample every game minute";
+    EXPECT_EQ(first.find("wall"), std::string::npos);
+}
+
+TEST(PlayRecordText, ShowsCashAsTheHudDoesAndTimeAsAClock) {
+    const std::pair<long long, const char*> grouped[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}, {-4500, "-4,500"}};
+    for (const auto& [value, text] : grouped) EXPECT_EQ(autoplay::Grouped(value), text);
+    const std::pair<double, const char*> clocks[] = {{0, "0:00"}, {59.99, "0:59"}, {60, "1:00"}, {305, "5:05"}, {7200, "120:00"}};
+    for (const auto& [seconds, text] : clocks) EXPECT_EQ(autoplay::Clock(seconds), text);
+
+    PlayRecord record;
+    FarmView view = Farm();
+    view.cash = 1230;
+    view.zones = {Bought(RackZone())};
+    record.Observe(view, Doing("wait"), 1);
+    EXPECT_EQ(record.ProgressLine(300), "5:00  cash 1,230  zones bought 0  delivered 0");
+}
+
+}  // namespace
