@@ -11,21 +11,28 @@ namespace headless {
 
 using namespace engine;
 
+// The scene's joystick, looked up again only once the one found before is gone or switched off
+// (a search of the whole scene every frame would cost more than a frame of the game).
+Joystick* PointerInput::CurrentJoystick() {
+    if (!joystick_ || !joystick_->isActiveAndEnabled()) joystick_ = FindObjectOfType<Joystick>();
+    return joystick_.get();
+}
+
 bool PointerInput::Stick(float horizontal, float vertical) {
     held_ = Vector2(horizontal, vertical);
-    Joystick* stick = FindObjectOfType<Joystick>();
+    Joystick* stick = CurrentJoystick();
     return stick != nullptr && stick->SetHeldAxes(horizontal, vertical);
 }
 
 void PointerInput::Release() {
     held_.reset();
-    if (Joystick* stick = FindObjectOfType<Joystick>()) stick->Release();
+    if (Joystick* stick = CurrentJoystick()) stick->Release();
     if (pointerDown_) Up(*pointerDown_);
 }
 
 void PointerInput::BeforeFrame() {
     if (!held_) return;
-    if (Joystick* stick = FindObjectOfType<Joystick>()) stick->SetHeldAxes(held_->x, held_->y);
+    if (Joystick* stick = CurrentJoystick()) stick->SetHeldAxes(held_->x, held_->y);
 }
 
 void PointerInput::Down(Vector2 point) {

@@ -6,8 +6,11 @@
 
 #include "platform/core/math.h"
 
+#include "platform/core/object.h"
+
 namespace engine {
 class GameObject;
+class Joystick;
 }
 
 namespace headless {
@@ -29,6 +32,9 @@ public:
     static bool CentreOf(const engine::GameObject* object, engine::Vector2& centre);
 
 private:
+    engine::Joystick* CurrentJoystick();
+
+    engine::Ref<engine::Joystick> joystick_;
     std::optional<engine::Vector2> held_;
     std::optional<engine::Vector2> pointerDown_;
 };

@@ -45,7 +45,7 @@ void Erase(std::vector<Ref<ProductScript>>& stack, const ProductScript* item) {
 // ---------------------------------------------------------------- capacity and HUD
 
 StackingController* StackingController::OfPlayer() {
-    return PlayerController::instance ? PlayerController::instance->GetComponentInChildren<StackingController>() : nullptr;
+    return PlayerController::instance ? PlayerController::instance->GetStackController() : nullptr;
 }
 
 void StackingController::Start() { CheckUpgrade(); }

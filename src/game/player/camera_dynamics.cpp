@@ -2,6 +2,7 @@
 
 // The rigs keep their follow offsets on themselves.
 void CameraDynamics::Start() {
+    if (!stackingController) stackingController = StackingController::OfPlayer();
     if (cineCamera) tempPos = cineCamera->followOffset;
     if (grassCineCamera) tempPosGrass = grassCineCamera->followOffset;
 }

@@ -1,13 +1,14 @@
 #pragma once
 // Records the follow offsets of the two follow rigs (walking and cutting). The camera does not
 // move with the stack height.
+#include "game/carry/stacking_controller.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
 class CameraDynamics : public engine::Component {
 public:
-    // stackingController (the farmer's StackingController) joins here once stacks exist.
+    engine::Ref<StackingController> stackingController;  // the farmer's stacks; the farmer's own when not set
     engine::Vector3 stackFollowRatio;
     engine::Vector3 stackFollowRatioGrass;
     engine::Vector3 cameraStartingRatio;
@@ -23,6 +24,7 @@ public:
 
     template <class V> static void Describe(V& v) {
         Component::Describe(v);
+        v.Field("stackingController", &CameraDynamics::stackingController);
         v.Field("stackFollowRatio", &CameraDynamics::stackFollowRatio);
         v.Field("stackFollowRatioGrass", &CameraDynamics::stackFollowRatioGrass);
         v.Field("cameraStartingRatio", &CameraDynamics::cameraStartingRatio);

@@ -14,9 +14,14 @@ constexpr float kStepAwaySeconds = 0.25f;
 
 }  // namespace
 
+// His stacks are found at once, so every component can reach them from its own first frame.
+void PlayerController::Awake() {
+    instance = this;
+    if (!stackingController) stackingController = GetComponentInChildren<StackingController>(true);
+}
+
 void PlayerController::Start() {
     joyStickControls = GetComponent<JoyStickControls>();
-    // stackingController = GetComponent<StackingController>() once stacks exist.
     if (UiManager::instance) variableJoystick = UiManager::instance->variableJoystick;
     EnablePowerShoes(false);
     EnablePowerGloves(false);
@@ -95,13 +100,13 @@ void PlayerController::ResetSpeed() {
 }
 
 void PlayerController::AddCapacity() {
-    // stackingController->stackMultipleFactor = 2 (a doubled stack limit) once stacks exist.
+    if (stackingController) stackingController->stackMultipleFactor = 2;  // a doubled stack limit
     EnablePowerGloves(true);
     PlayBoostEffects();
 }
 
 void PlayerController::ResetCapacity() {
-    // stackingController->stackMultipleFactor = 1 once stacks exist.
+    if (stackingController) stackingController->stackMultipleFactor = 1;
     EnablePowerGloves(false);
 }
 

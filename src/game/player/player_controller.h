@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/carry/stacking_controller.h"
 #include "game/player/animator_controller.h"
 #include "game/player/ianimator.h"
 #include "game/player/joystick_controls.h"
@@ -26,8 +27,7 @@ public:
     engine::Ref<engine::GameObject> rotationParticle;     // shown at the same moment
     bool isMoving = false;                                // animation control runs only while set
     bool cutterInHand = false;
-    // stackingController (the farmer's StackingController) and GetStackController() join here once
-    // stacks exist.
+    engine::Ref<StackingController> stackingController;   // his stacks (on him or a child)
     engine::Ref<engine::ParticleSystem> upgradeParticles;  // played when a boost starts
     engine::Ref<engine::ParticleSystem> grassParticles;    // cut grass
     std::vector<engine::Ref<engine::GameObject>> PowerGloves;  // shown while the capacity boost runs
@@ -35,7 +35,7 @@ public:
     engine::Ref<engine::RichTextLabel> cashText;              // floating text over the farmer
     engine::Ref<engine::Joystick> variableJoystick;
 
-    void Awake() override { instance = this; }
+    void Awake() override;
     void Start() override;
     void Update() override;
 
@@ -47,6 +47,7 @@ public:
     bool OnAnimationEvent(const std::string& name, const engine::EventArgument& argument) override;
     void PlayBoxRun(bool value) override;
     void PlayIdleTrigger() override;
+    StackingController* GetStackController() const { return stackingController.get(); }
     void AddSpeed();
     void ResetSpeed();
     void AddCapacity();
@@ -69,6 +70,7 @@ public:
         v.Field("rotationParticle", &PlayerController::rotationParticle);
         v.Field("isMoving", &PlayerController::isMoving);
         v.State("cutterInHand", &PlayerController::cutterInHand);
+        v.Field("stackingController", &PlayerController::stackingController);
         v.Field("upgradeParticles", &PlayerController::upgradeParticles);
         v.Field("grassParticles", &PlayerController::grassParticles);
         v.Field("PowerGloves", &PlayerController::PowerGloves);

@@ -1,6 +1,8 @@
 #pragma once
 // The animals: the model in a pen that eats (a cow fills out as it eats, a sheep grows its fleece
 // while a portion is eaten), and the loose hens and pigs that wander until the farmer picks them up.
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/routine/routine.h"
@@ -13,7 +15,8 @@ public:
 
     // Bound to animation events and authored actions.
     void PlayEat();
-    void PlayIdle(bool oneTime);
+    // Ignored when asked for the same `idle` as last time.
+    void PlayIdle(bool idle);
 
     virtual engine::Routine Eating();
     virtual engine::Routine StopEating();
@@ -72,7 +75,7 @@ public:
 };
 
 // A loose animal walking from one of its kind to another, every 2 s a new one, facing where it
-// goes. T is the concrete class, so hens only visit hens and pigs only pigs.
+// goes. Self is the concrete class, so hens only visit hens and pigs only pigs.
 template <class Self> class WanderingAnimal : public engine::Component {
 public:
     std::vector<engine::Ref<Self>> _chickenScripts;  // every one of its kind, found at each cycle

@@ -85,8 +85,10 @@ private:
 
     template <class T> static T* Cast(Component* c) {
         if constexpr (std::is_base_of_v<Component, T>) {
+            // A final class is matched by its type record: one pointer compare, where comparing
+            // type_info of two different classes compares their names.
             if constexpr (std::is_final_v<T>)
-                return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+                return &c->type() == &TypeOf<T>() ? static_cast<T*>(c) : nullptr;
             else
                 return dynamic_cast<T*>(c);
         } else {

@@ -61,14 +61,15 @@ protected:
 
 TEST_F(StackingControllerTest, EachStackHoldsTheLimitTimesTheBoostAndTheHudCountsAgainstIt) {
     struct Case {
-        int factor;
+        bool boosted;  // the farmer's capacity boost runs
         int expected;
         const char* hud;
     };
-    for (const Case& c : {Case{1, 10, "10/10"}, Case{2, 20, "20/20"}}) {
+    for (const Case& c : {Case{false, 10, "10/10"}, Case{true, 20, "20/20"}}) {
         Carrier carrier = MakeFarmer();
         Frame();
-        carrier.stack->stackMultipleFactor = c.factor;
+        EXPECT_EQ(player->GetStackController(), carrier.stack);
+        if (c.boosted) player->AddCapacity();
         std::vector<ProductScript*> bundles;
         for (int i = 0; i < 25; ++i) {
             bundles.push_back(ReadyBundle());
@@ -84,6 +85,8 @@ TEST_F(StackingControllerTest, EachStackHoldsTheLimitTimesTheBoostAndTheHudCount
         // A bundle beyond the limit stays on the ground, still pickable.
         EXPECT_EQ(bundles.back()->transform()->parent(), nullptr);
         EXPECT_EQ(bundles.back()->gameObject()->tag(), "bundle");
+        player->ResetCapacity();
+        EXPECT_EQ(carrier.stack->GetStackLimit(), 10);
         engine::Destroy(carrier.object);
         Frame();
     }
