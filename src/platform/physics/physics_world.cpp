@@ -115,6 +115,7 @@ uint32_t PhysicsWorld::BodyIndexOf(const Rigidbody* body) const {
 
 void PhysicsWorld::AddCollider(Collider* collider) {
     if (SlotOf(collider) != kNone) return;
+    RegisterBodyOnItsWay(collider);
     uint32_t s;
     if (!freeSlots_.empty()) {
         s = freeSlots_.back();
@@ -210,6 +211,22 @@ Rigidbody* PhysicsWorld::BodyOf(const Collider* collider) const {
     uint32_t s = SlotOf(collider);
     if (s == kNone || slots_[s].body == kNone) return nullptr;
     return bodies_[slots_[s].body].rb;
+}
+
+// A collider switched on by a component that wakes before the body of the same object (say, in
+// its OnEnable) would otherwise count as a static solid until the body's own OnEnable a moment
+// later, and each such pair of changes rebuilds the navigation ground. A body that is enabled on
+// an active object belongs to the world already; its OnEnable then finds it registered.
+void PhysicsWorld::RegisterBodyOnItsWay(const Collider* collider) {
+    for (const Transform* t = collider->transform(); t != nullptr; t = t->parent()) {
+        Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>();
+        if (rb == nullptr) continue;
+        if (BodyIndexOf(rb) != kNone) return;
+        if (rb->isActiveAndEnabled()) {
+            AddBody(rb);
+            return;
+        }
+    }
 }
 
 uint32_t PhysicsWorld::FindOwner(const Collider* collider) const {

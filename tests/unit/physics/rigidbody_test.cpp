@@ -224,5 +224,31 @@ TEST_F(RigidbodyTest, WithoutTheGroundPlaneBodiesFallOnAndAStillFarmerReadsZeroV
     EXPECT_LT(farmer->transform()->position().y, -0.5f);
 }
 
+// Switches its object's box on as it wakes, before the body that comes after it in component order
+// (a pooled bundle taken out of the pool again does this).
+class EnablesItsBoxFirst : public Component {
+public:
+    void OnEnable() override {
+        if (auto* box = GetComponent<BoxCollider>()) box->SetEnabled(true);
+    }
+};
+
+TEST_F(RigidbodyTest, AColliderSwitchedOnBeforeItsBodyWakesNeverCountsAsAStaticSolid) {
+    GameObject* bundle = Object("Bundle", {0, 2, 0});
+    bundle->AddComponent<EnablesItsBoxFirst>();
+    Rigidbody* rb = bundle->AddComponent<Rigidbody>();
+    Collider* box = AddBox(bundle, {0.4f, 0.2f, 0.3f});
+    Steps(1);
+    bundle->SetActive(false);  // back in the pool, its box off
+    box->SetEnabled(false);
+    uint64_t version = Physics::staticSolidsVersion();
+    bundle->transform()->SetPosition({0, 2, 0});
+    bundle->SetActive(true);
+    EXPECT_EQ(Physics::staticSolidsVersion(), version) << "the navigation ground stays as it is";
+    EXPECT_EQ(box->attachedRigidbody(), rb);
+    Steps(10);
+    EXPECT_LT(bundle->transform()->position().y, 1.9f) << "it falls like any body";
+}
+
 }  // namespace
 }  // namespace physics_test
