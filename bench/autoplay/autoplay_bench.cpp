@@ -17,7 +17,6 @@
 #include "platform/data/asset_source.h"
 #include "platform/data/assets.h"
 #include "platform/data/component_registry.h"
-#include "platform/data/platform_components.h"
 #include "platform/data/scene_manager.h"
 #include "platform/prefs/pref_store.h"
 
@@ -25,17 +24,6 @@ namespace {
 
 constexpr double kGameSeconds = 30 * 60;
 constexpr const char* kName = "BM_Autoplay30GameMinutes/iterations:1";  // as Google Benchmark names it
-
-const engine::ComponentRegistry& Registry() {
-    static engine::ComponentRegistry registry = [] {
-        engine::ComponentRegistry r;
-        engine::RegisterPlatformComponents(r);
-        RegisterGameComponents(r);
-        r.InstallAsEventDispatcher();
-        return r;
-    }();
-    return registry;
-}
 
 void BM_Autoplay30GameMinutes(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
@@ -48,7 +36,7 @@ void BM_Autoplay30GameMinutes(benchmark::State& state) {
         engine::Random::InitState(1);
         engine::PrefStore::UseInMemory();
         engine::Assets::Use(assets);
-        if (engine::LoadResult r = engine::SceneManager::Configure(Registry(), assets); !r) state.SkipWithError(r.error.c_str());
+        if (engine::LoadResult r = engine::SceneManager::Configure(GameRegistry(), assets); !r) state.SkipWithError(r.error.c_str());
         engine::PrefStore::SetInt("main_levelno", 0);
         if (engine::LoadResult r = engine::SceneManager::LoadSceneNow(0); !r) state.SkipWithError(r.error.c_str());
         autoplay::Bot bot(1);

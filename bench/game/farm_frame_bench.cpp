@@ -13,8 +13,6 @@
 #include "platform/core/random.h"
 #include "platform/data/asset_source.h"
 #include "platform/data/assets.h"
-#include "platform/data/component_registry.h"
-#include "platform/data/platform_components.h"
 #include "platform/data/scene_manager.h"
 #include "platform/input/joystick.h"
 #include "platform/prefs/pref_store.h"
@@ -42,15 +40,9 @@ void LoadFullFarm() {
     Engine::Get().Reset();
     PrefStore::UseInMemory();
     FullFarmZero();
-    static ComponentRegistry registry = [] {
-        ComponentRegistry r;
-        RegisterPlatformComponents(r);
-        RegisterGameComponents(r);
-        return r;
-    }();
     auto assets = std::make_shared<DirectoryAssets>(std::string(FARM_SOURCE_DIR) + "/assets");
     Assets::Use(assets);
-    if (LoadResult configured = SceneManager::Configure(registry, assets); !configured) std::abort();
+    if (LoadResult configured = SceneManager::Configure(GameRegistry(), assets); !configured) std::abort();
     Random::InitState(1);
     if (LoadResult loaded = SceneManager::LoadSceneNow(2); !loaded) std::abort();
 }

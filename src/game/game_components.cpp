@@ -19,6 +19,7 @@
 #include "game/settings/audio_manager.h"
 #include "game/settings/haptic_manager.h"
 #include "platform/data/component_registry.h"
+#include "platform/data/platform_components.h"
 // Carrying, fields and unlock zones.
 #include "game/carry/product_script.h"
 #include "game/carry/recycle_bin_controller.h"
@@ -367,4 +368,15 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterAnimals(registry);
     // selling
     RegisterSelling(registry);
+}
+
+const engine::ComponentRegistry& GameRegistry() {
+    static const engine::ComponentRegistry registry = [] {
+        engine::ComponentRegistry r;
+        engine::RegisterPlatformComponents(r);
+        RegisterGameComponents(r);
+        return r;
+    }();
+    registry.InstallAsEventDispatcher();
+    return registry;
 }

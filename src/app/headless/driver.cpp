@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "app/autoplay/run.h"
-#include "app/components.h"
 #include "app/headless/options.h"
 #include "app/headless/scenario.h"
 #include "app/headless/script.h"
+#include "game/game_components.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/data/assets.h"
@@ -181,9 +181,7 @@ int Main(int argc, const char* const* argv) {
         return Refuse(e.what());
     }
 
-    ComponentRegistry registry;
-    RegisterAppComponents(registry);
-    registry.InstallAsEventDispatcher();
+    const ComponentRegistry& registry = GameRegistry();
     std::string assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
     auto assets = std::make_shared<DirectoryAssets>(assetsDir);
     Assets::Use(assets);

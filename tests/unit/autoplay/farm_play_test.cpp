@@ -17,7 +17,6 @@
 #include "platform/data/assets.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/json_read.h"
-#include "platform/data/platform_components.h"
 #include "platform/data/scene_manager.h"
 #include "platform/prefs/pref_store.h"
 #include "support/engine_fixture.h"
@@ -74,21 +73,11 @@ protected:
         EngineTest::TearDown();
         engine::PrefStore::Close();
     }
-    static const engine::ComponentRegistry& Registry() {
-        static engine::ComponentRegistry registry = [] {
-            engine::ComponentRegistry r;
-            engine::RegisterPlatformComponents(r);
-            RegisterGameComponents(r);
-            r.InstallAsEventDispatcher();
-            return r;
-        }();
-        return registry;
-    }
     // From the splash screen on, as a fresh install of farm `farm` opens.
     autoplay::PlayRecord Play(int farm, std::map<std::string, std::string> changed, double minutes) {
         auto assets = std::make_shared<ChangedAssets>(kGameAssets, std::move(changed));
         engine::Assets::Use(assets);
-        engine::LoadResult configured = engine::SceneManager::Configure(Registry(), assets);
+        engine::LoadResult configured = engine::SceneManager::Configure(GameRegistry(), assets);
         EXPECT_TRUE(configured) << configured.error;
         engine::PrefStore::SetInt("main_levelno", farm);
         engine::LoadResult loaded = engine::SceneManager::LoadSceneNow(0);
