@@ -56,7 +56,7 @@ void EconomyManager::SetMainCashDirect(int32_t cash) {
 }
 
 void EconomyManager::Init() {
-    int32_t farm = UpgradesManager::instance ? UpgradesManager::instance->MainUpgradeLevel : 0;
+    int32_t farm = UpgradesManager::CurrentFarmIndex();
     if (!UpgradesManager::instance) engine::Log::Error("EconomyManager: the level scene has no UpgradesManager");
     bool startCashCollected = engine::PrefStore::GetInt(SavedKeys::StartCashLevel(farm), 0) == 1;
     OnBoardingController* onboarding = OnBoardingController::instance.get();

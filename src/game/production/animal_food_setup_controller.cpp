@@ -22,8 +22,7 @@ void SetActive(engine::GameObject* object, bool value) {
 }  // namespace
 
 std::string AnimalFoodSetupController::MyId() const {
-    int32_t farm = UpgradesManager::instance ? UpgradesManager::instance->MainUpgradeLevel : 0;
-    return SavedKeys::MyId(gameObject()->name(), ID, farm);
+    return SavedKeys::MyId(gameObject()->name(), ID, UpgradesManager::CurrentFarmIndex());
 }
 
 int32_t AnimalFoodSetupController::Levelno() const { return PrefStore::GetInt(SavedKeys::MyLevelno(MyId()), 0); }

@@ -11,8 +11,6 @@
 
 namespace {
 
-int32_t Farm() { return UpgradesManager::instance ? UpgradesManager::instance->MainUpgradeLevel : 0; }
-
 void SetActive(const engine::Ref<engine::GameObject>& object, bool value) {
     if (object) object->SetActive(value);
 }
@@ -33,7 +31,7 @@ void RegisterField(Field* field) {
 
 // ---------------------------------------------------------------- Field
 
-std::string Field::MyId() const { return SavedKeys::MyId(gameObject()->name(), ID, Farm()); }
+std::string Field::MyId() const { return SavedKeys::MyId(gameObject()->name(), ID, UpgradesManager::CurrentFarmIndex()); }
 
 int32_t Field::Levelno() const { return engine::PrefStore::GetInt(SavedKeys::MyLevelno(MyId()), 0); }
 

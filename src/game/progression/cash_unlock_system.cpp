@@ -25,8 +25,6 @@ constexpr float kZoneSeconds = 0.25f;
 constexpr float kFillEmpty = 0.1f;
 constexpr float kFillFull = 0.9f;
 
-int32_t Farm() { return UpgradesManager::instance ? UpgradesManager::instance->MainUpgradeLevel : 0; }
-
 bool IsSet(const Tween& tween) { return tween != Tween{}; }
 
 void KillAndClear(Tween& tween) {
@@ -44,7 +42,7 @@ EconomyManager* Economy() {
 
 // ---------------------------------------------------------------- saved state
 
-std::string CashUnlockSystem::MyId() const { return SavedKeys::MyId(gameObject()->name(), ID, Farm()); }
+std::string CashUnlockSystem::MyId() const { return SavedKeys::MyId(gameObject()->name(), ID, UpgradesManager::CurrentFarmIndex()); }
 
 int32_t CashUnlockSystem::UnlockAmount() const { return PrefStore::GetInt(SavedKeys::Price(MyId()), 0); }
 

@@ -104,6 +104,9 @@ public:
     static inline engine::Event<> OnUpgradeCompleteEvent;
     bool checkRewardButton = false;
 
+    // The farm being played, the suffix of its saved keys; 0 in a scene without a catalogue.
+    static int32_t CurrentFarmIndex() { return instance ? instance->MainUpgradeLevel : 0; }
+
     void Awake() override;
 
     int32_t GetUpgradeLevelNo(UpgradeName upgradeName) const;

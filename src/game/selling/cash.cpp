@@ -45,8 +45,7 @@ engine::Routine Cash::FlyToPlayer() {
 
 void Cash::Cashed() {
     if (EconomyManager::instance) EconomyManager::instance->AddToMainCash(EconomyManager::instance->baseCashAmount);
-    int32_t farm = UpgradesManager::instance ? UpgradesManager::instance->MainUpgradeLevel : 0;
-    engine::PrefStore::SetInt(SavedKeys::StartCashLevel(farm), 1);
+    engine::PrefStore::SetInt(SavedKeys::StartCashLevel(UpgradesManager::CurrentFarmIndex()), 1);
     for (const auto& tween : allDotweens)
         if (tween) tween->DOKill();
     for (const engine::Tween& tween : allInsideDotweens) tween.Kill();

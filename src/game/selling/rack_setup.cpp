@@ -10,8 +10,7 @@
 #include "sdk/monetization/ad_manager.h"
 
 std::string RackSetup::MyId() const {
-    int32_t farm = UpgradesManager::instance ? UpgradesManager::instance->MainUpgradeLevel : 0;
-    return SavedKeys::MyId(gameObject()->name(), ID, farm);
+    return SavedKeys::MyId(gameObject()->name(), ID, UpgradesManager::CurrentFarmIndex());
 }
 
 int32_t RackSetup::LevelNo() const {

@@ -6,8 +6,7 @@
 #include "platform/prefs/pref_store.h"
 
 std::string TableSetup::MyId() const {
-    int32_t farm = UpgradesManager::instance ? UpgradesManager::instance->MainUpgradeLevel : 0;
-    return SavedKeys::MyId(gameObject()->name(), ID, farm);
+    return SavedKeys::MyId(gameObject()->name(), ID, UpgradesManager::CurrentFarmIndex());
 }
 
 int32_t TableSetup::Levelno() const { return engine::PrefStore::GetInt(SavedKeys::MyLevelno(MyId()), 0); }
