@@ -64,6 +64,13 @@ void AnimalFoodTrigger::SaveTrough() const { PrefStore::SetInt(SavedKeys::CowFoo
 
 // ---------------------------------------------------------------- the trough
 
+// A portion in the trough, a copy of a grass kind's look beside it, turned as the look is.
+GameObject* AnimalFoodTrigger::MakePortion(const GameObject* look) {
+    GameObject* portion = engine::Instantiate(look, look->transform()->parent());
+    portion->transform()->SetLocalRotation(look->transform()->localRotation());
+    return portion;
+}
+
 // What was in the trough when the game stopped is there again (the grass is the player's), in the
 // look of the first grass kind: which kind each portion was is not kept.
 void AnimalFoodTrigger::RestoreTrough() {
@@ -71,11 +78,7 @@ void AnimalFoodTrigger::RestoreTrough() {
     int32_t saved = std::min(PrefStore::GetInt(SavedKeys::CowFoodSaved(PenId()), 0), grassCapacity);
     auto look = std::find_if(foodPrefabs.begin(), foodPrefabs.end(), [](const Ref<GameObject>& p) { return bool(p); });
     if (saved <= 0 || look == foodPrefabs.end()) return;
-    for (int32_t i = 0; i < saved; ++i) {
-        GameObject* portion = engine::Instantiate(look->get(), (*look)->transform()->parent());
-        portion->transform()->SetLocalRotation((*look)->transform()->localRotation());
-        grassBundles.emplace_back(portion);
-    }
+    for (int32_t i = 0; i < saved; ++i) grassBundles.emplace_back(MakePortion(look->get()));
     resourceAvailable = saved;
     SaveTrough();
 }
@@ -92,9 +95,7 @@ engine::Routine AnimalFoodTrigger::DropFood(Ref<StackingController> carrier, flo
         engine::Log::Error("AnimalFoodTrigger ", name(), ": no trough portion for grass kind ", kind);
         co_return;
     }
-    GameObject* look = foodPrefabs[static_cast<size_t>(kind)].get();
-    GameObject* portion = engine::Instantiate(look, look->transform()->parent());
-    portion->transform()->SetLocalRotation(look->transform()->localRotation());
+    GameObject* portion = MakePortion(foodPrefabs[static_cast<size_t>(kind)].get());
     inProcess = true;
     carrier->RemoveGrassForFood(portion->transform(), delay, portion);
     grassBundles.emplace_back(portion);

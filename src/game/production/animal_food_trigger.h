@@ -83,6 +83,7 @@ private:
     void EatNextPortion();
     void SaveTrough() const;
     void RestoreTrough();
+    static engine::GameObject* MakePortion(const engine::GameObject* look);
     std::string PenId() const;
     void ShowTimer(bool value);
 };
