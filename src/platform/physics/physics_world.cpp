@@ -115,7 +115,8 @@ uint32_t PhysicsWorld::BodyIndexOf(const Rigidbody* body) const {
 
 void PhysicsWorld::AddCollider(Collider* collider) {
     if (SlotOf(collider) != kNone) return;
-    RegisterBodyOnItsWay(collider);
+    // Before the slot exists: registering a body re-resolves the owners of its colliders.
+    uint32_t owner = OwnerRegisteringOneOnItsWay(collider);
     uint32_t s;
     if (!freeSlots_.empty()) {
         s = freeSlots_.back();
@@ -137,7 +138,7 @@ void PhysicsWorld::AddCollider(Collider* collider) {
     slot.trigger = collider->isTrigger();
     collider->slot_ = s;
     collider->slotGeneration_ = slot.generation;
-    slot.body = FindOwner(collider);
+    slot.body = owner;
     AttachToBody(s);
     RefreshPose(s, true);
     MarkActive(s);
@@ -213,20 +214,22 @@ Rigidbody* PhysicsWorld::BodyOf(const Collider* collider) const {
     return bodies_[slots_[s].body].rb;
 }
 
-// A collider switched on by a component that wakes before the body of the same object (say, in
-// its OnEnable) would otherwise count as a static solid until the body's own OnEnable a moment
-// later, and each such pair of changes rebuilds the navigation ground. A body that is enabled on
-// an active object belongs to the world already; its OnEnable then finds it registered.
-void PhysicsWorld::RegisterBodyOnItsWay(const Collider* collider) {
+// FindOwner for a collider being added. A collider switched on by a component that wakes before
+// the body of the same object (say, in its OnEnable) would otherwise count as a static solid until
+// the body's own OnEnable a moment later, and each such pair of changes rebuilds the navigation
+// ground. So a body that is enabled on an active object joins the world here; its OnEnable then
+// finds it registered.
+uint32_t PhysicsWorld::OwnerRegisteringOneOnItsWay(const Collider* collider) {
     for (const Transform* t = collider->transform(); t != nullptr; t = t->parent()) {
         Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>();
         if (rb == nullptr) continue;
-        if (BodyIndexOf(rb) != kNone) return;
+        if (uint32_t b = BodyIndexOf(rb); b != kNone) return b;
         if (rb->isActiveAndEnabled()) {
             AddBody(rb);
-            return;
+            return BodyIndexOf(rb);
         }
     }
+    return kNone;
 }
 
 uint32_t PhysicsWorld::FindOwner(const Collider* collider) const {

@@ -115,7 +115,7 @@ private:
     void Restart(uint32_t slot);
     void ReResolveOwners(Rigidbody* body);
     bool IsStaticSolid(const Slot& s) const { return s.collider && s.body == kNone && !s.trigger; }
-    void RegisterBodyOnItsWay(const Collider* collider);
+    uint32_t OwnerRegisteringOneOnItsWay(const Collider* collider);
     void StaticSolidsChanged(const Aabb& where);
     void WakeBodiesNear(const Aabb& where);
     bool Valid(uint32_t slot, uint32_t generation) const {
