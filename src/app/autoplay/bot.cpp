@@ -1,5 +1,6 @@
 #include "app/autoplay/bot.h"
 
+#include "game/player/joystick_controls.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 
@@ -47,7 +48,7 @@ void Bot::Steer(engine::Vector3 target, float arrive, double now) {
         hands_.LetGo();
         return;
     }
-    hands_.Hold(Pilot::StickFor(direction, view_.cameraYaw));
+    hands_.Hold(JoyStickControls::AxesToward(direction, view_.cameraYaw));
     if (lastAct_ >= 0) walking_ += now - lastAct_;
     if (pilot_.OutOfReach() || walking_ > kWalkGiveUpSeconds) {
         planner_.GiveUp(intent_.key, now);

@@ -11,6 +11,7 @@
 #include "game/core/economy_manager.h"
 #include "game/core/object_pool.h"
 #include "game/core/ui_manager.h"
+#include "game/player/joystick_controls.h"
 #include "game/player/player_controller.h"
 #include "game/production/animal_food_setup_controller.h"
 #include "game/production/animal_food_trigger.h"
@@ -158,10 +159,7 @@ FarmView Perception::Look() {
     view.farm = scene.buildIndex - 2;
     if (catalogue_.farmer != farmer->id() || view.time - catalogue_.madeAt >= kCatalogueSeconds) MakeCatalogue(farmer->id(), view.time);
 
-    if (engine::Camera* camera = engine::Camera::main()) {
-        Vector3 forward = camera->transform()->forward();
-        view.cameraYaw = Vector3::SignedAngle(Vector3::forward(), {forward.x, 0, forward.z}, Vector3::up());
-    }
+    if (engine::Camera* camera = engine::Camera::main()) view.cameraYaw = JoyStickControls::CameraYaw(camera->transform());
     if (UiManager::instance->mainCashText) view.cash = std::max(0, LabelNumber(UiManager::instance->mainCashText->text));
     if (EconomyManager::instance) view.noteValue = EconomyManager::instance->baseCashAmount;
     LookAtFarmer(view);

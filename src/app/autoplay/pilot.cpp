@@ -39,11 +39,6 @@ uint32_t Pilot::NextRandom() {
     return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
 }
 
-Vector2 Pilot::StickFor(Vector2 direction, float yawDegrees) {
-    Vector3 stick = engine::Quaternion::AngleAxis(-yawDegrees, Vector3::up()) * Vector3{direction.x, 0, direction.y};
-    return {stick.x, stick.z};
-}
-
 void Pilot::Forget() {
     corners_.clear();
     next_ = 0;

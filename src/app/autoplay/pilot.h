@@ -23,9 +23,6 @@ public:
     // A new task: forget the path and the detours.
     void Forget();
 
-    // The stick's axes that move the farmer along `direction` when the view is turned by `yawDegrees`.
-    static engine::Vector2 StickFor(engine::Vector2 direction, float yawDegrees);
-
     static constexpr int kMaxDetours = 4;
 
 private:

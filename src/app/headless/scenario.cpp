@@ -7,6 +7,7 @@
 #include <sstream>
 #include <variant>
 
+#include "game/player/joystick_controls.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
@@ -422,13 +423,10 @@ void ScenarioRunner::WalkTo(const ScriptLine& line) {
         if (Time::timeAsDouble() >= end)
             Error(line, "did not get there in " + std::to_string(static_cast<int>(limit)) + " s: stopped at " +
                             VectorText(walker->transform()->position()));
-        float yaw = 0;
-        if (Camera* camera = Camera::main()) {
-            Vector3 forward = camera->transform()->forward();
-            yaw = Vector3::SignedAngle(Vector3::forward(), {forward.x, 0, forward.z}, Vector3::up());
-        }
-        Vector3 axes = Quaternion::AngleAxis(-yaw, Vector3::up()) * to.normalized();
-        if (!input_.Stick(axes.x, axes.z)) Error(line, "the scene has no active joystick");
+        Camera* camera = Camera::main();
+        Vector3 way = to.normalized();
+        Vector2 axes = JoyStickControls::AxesToward({way.x, way.z}, JoyStickControls::CameraYaw(camera ? camera->transform() : nullptr));
+        if (!input_.Stick(axes.x, axes.y)) Error(line, "the scene has no active joystick");
         Frames(1);
     }
     input_.Release();

@@ -43,20 +43,27 @@ void JoyStickControls::FixedUpdate() {
 }
 
 void JoyStickControls::ControlPlayer() {
-    float h = variableJoystick->Horizontal();
-    float v = variableJoystick->Vertical();
-    float yaw = 0;
-    if (cameraTransform) {
-        Vector3 forward = cameraTransform->forward();
-        yaw = Vector3::SignedAngle(Vector3::forward(), {forward.x, 0, forward.z}, Vector3::up());
-    }
-    // Not normalised: a half-deflected stick gives half speed.
-    Vector3 move = Quaternion::AngleAxis(yaw, Vector3::up()) * Vector3{h, 0, v};
+    Vector3 move = MoveFor({variableJoystick->Horizontal(), variableJoystick->Vertical()}, CameraYaw(cameraTransform.get()));
     if (rb) rb->SetVelocity(move * (speed * speedMultiplier * speedMultiplierAnimation * engine::Time::deltaTime()));
     if (move.sqrMagnitude() < kAtRest) return;  // released: keep the heading
     engine::Transform* t = transform();
     t->SetRotation(Quaternion::Slerp(t->rotation(), Quaternion::LookRotation(move, Vector3::up()),
                                      speedRot * engine::Time::deltaTime()));
+}
+
+float JoyStickControls::CameraYaw(const engine::Transform* camera) {
+    if (camera == nullptr) return 0;
+    Vector3 forward = camera->forward();
+    return Vector3::SignedAngle(Vector3::forward(), {forward.x, 0, forward.z}, Vector3::up());
+}
+
+Vector3 JoyStickControls::MoveFor(engine::Vector2 axes, float yawDegrees) {
+    return Quaternion::AngleAxis(yawDegrees, Vector3::up()) * Vector3{axes.x, 0, axes.y};
+}
+
+engine::Vector2 JoyStickControls::AxesToward(engine::Vector2 direction, float yawDegrees) {
+    Vector3 axes = Quaternion::AngleAxis(-yawDegrees, Vector3::up()) * Vector3{direction.x, 0, direction.y};
+    return {axes.x, axes.z};
 }
 
 void JoyStickControls::CheckUpgrade() {

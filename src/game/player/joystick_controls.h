@@ -37,6 +37,15 @@ public:
     void FixedUpdate() override;
 
     void ControlPlayer();
+
+    // The stick is read against the camera's heading: its forward turned about the vertical from
+    // +z, in degrees (0 without a camera).
+    static float CameraYaw(const engine::Transform* camera);
+    // The ground direction a stick deflection walks for a camera at `yawDegrees` (not normalised:
+    // half a stick is half the speed).
+    static engine::Vector3 MoveFor(engine::Vector2 axes, float yawDegrees);
+    // The inverse: the axes that walk along `direction` (its x and z on the ground).
+    static engine::Vector2 AxesToward(engine::Vector2 direction, float yawDegrees);
     void CheckUpgrade();
     void CheckStatus() { CheckUpgrade(); }
     // At rest: what pay-in zones and stations wait for before they take cash.

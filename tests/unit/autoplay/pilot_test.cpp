@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "game/player/joystick_controls.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
@@ -15,7 +16,6 @@
 namespace {
 
 using autoplay::Pilot;
-using engine::Quaternion;
 using engine::Vector2;
 using engine::Vector3;
 
@@ -24,9 +24,9 @@ TEST(PilotStick, MovesTheFarmerTheWayAskedWhateverTheViewsHeading) {
     const Vector2 ways[] = {{0, 1}, {1, 0}, {-0.6f, -0.8f}};
     for (float yaw : yaws)
         for (Vector2 way : ways) {
-            Vector2 stick = Pilot::StickFor(way, yaw);
+            Vector2 stick = JoyStickControls::AxesToward(way, yaw);
             // The game moves the farmer along the stick turned by the camera's heading.
-            Vector3 moved = Quaternion::AngleAxis(yaw, Vector3::up()) * Vector3{stick.x, 0, stick.y};
+            Vector3 moved = JoyStickControls::MoveFor(stick, yaw);
             EXPECT_NEAR(moved.x, way.x, 1e-4f) << "yaw " << yaw;
             EXPECT_NEAR(moved.z, way.y, 1e-4f) << "yaw " << yaw;
             EXPECT_NEAR(stick.magnitude(), 1, 1e-4f) << "full deflection";
