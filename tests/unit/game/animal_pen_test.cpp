@@ -50,12 +50,6 @@ protected:
         go->AddComponent<ProductScript>()->type = type;
         return go;
     }
-    static GameObject* TemplateObject(const std::string& name) {
-        return engine::Engine::Get().CreateObject(name, nullptr, engine::SceneMembership::Template);
-    }
-    static GameObject* Inactive(const std::string& name, engine::Transform* parent = nullptr) {
-        return engine::Engine::Get().CreateObject(name, parent, engine::SceneMembership::Scene, false);
-    }
     static engine::Text* Label(const std::string& name, engine::Transform* parent) {
         return GameObject::Create(name, parent)->AddComponent<engine::Text>();
     }

@@ -69,13 +69,6 @@ protected:
         return farmer;
     }
 
-    // An object built switched off, so fields can be set before its components wake.
-    static engine::GameObject* Inactive(const std::string& name, engine::Transform* parent = nullptr) {
-        return engine::Engine::Get().CreateObject(name, parent, engine::SceneMembership::Scene, false);
-    }
-    static engine::GameObject* TemplateObject(const std::string& name) {
-        return engine::Engine::Get().CreateObject(name, nullptr, engine::SceneMembership::Template);
-    }
 
     // A drop area of kind `Area` at `at`: `slots` slot points, a trigger volume around it, its stand
     // points (seats at a table) at the given offsets, and its own cash pile. Left switched off.
