@@ -57,6 +57,9 @@
 #include "game/production/animal_food_trigger.h"
 #include "game/production/animal_script.h"
 #include "game/production/food_collect_trigger.h"
+// The level gate and the farm map.
+#include "game/progression/map_canvas_script.h"
+#include "game/progression/next_level_gate_script.h"
 
 namespace {
 
@@ -354,6 +357,28 @@ void RegisterSelling(engine::ComponentRegistry& registry) {
     registry.Add<CollectAnim>().Operation("Init", &CollectAnim::Init).Operation("ShowAnim", &CollectAnim::ShowAnim);
 }
 
+// ---- the level gate and the farm map
+void RegisterGateAndMap(engine::ComponentRegistry& registry) {
+    registry.Add<NextLevelGateScript>()
+        .Operation("OnGateUnlock", &NextLevelGateScript::OnGateUnlock)
+        .Operation("LetMovePlayerToNextLevel", &NextLevelGateScript::LetMovePlayerToNextLevel);
+    registry.Add<MapCanvasScript>()
+        .Operation("OpenMap", &MapCanvasScript::OpenMap)
+        .Operation("CloseMap", &MapCanvasScript::CloseMap)
+        .Operation("OnEnter", &MapCanvasScript::OnEnter)
+        .Operation("SelectFarmArea", &MapCanvasScript::SelectFarmArea)
+        .Operation("EnableEntryPanel", &MapCanvasScript::EnableEntryPanel)
+        .Operation("EnableLookedPanel", &MapCanvasScript::EnableLookedPanel)
+        .Operation("EnableEntryPanelNon", &MapCanvasScript::EnableEntryPanelNon)
+        .Operation("UpdateHerePanel", &MapCanvasScript::UpdateHerePanel);
+    registry.Add<UIMapButton>()
+        .Operation("OnClick", &UIMapButton::OnClick)
+        .Operation("ResetMapButton", &UIMapButton::ResetMapButton)
+        .Operation("EnableSelect", &UIMapButton::EnableSelect)
+        .Operation("EnableHerePointer", &UIMapButton::EnableHerePointer)
+        .Operation("EnableNextPointer", &UIMapButton::EnableNextPointer);
+}
+
 }  // namespace
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -368,6 +393,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterAnimals(registry);
     // selling
     RegisterSelling(registry);
+    // the level gate and the farm map
+    RegisterGateAndMap(registry);
 }
 
 const engine::ComponentRegistry& GameRegistry() {
