@@ -1,6 +1,7 @@
 #include "app/headless/scenario.h"
 
 #include <charconv>
+#include <csignal>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -131,6 +132,7 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::Commands() {
         {"clock", 1, 1, &ScenarioRunner::Clock},
         {"device", 2, 2, &ScenarioRunner::Device},
         {"dump", 1, 1, &ScenarioRunner::Dump},
+        {"kill", 0, 0, &ScenarioRunner::Kill},
     };
     return commands;
 }
@@ -307,6 +309,9 @@ void ScenarioRunner::PrefInt(const ScriptLine& line) { PrefStore::SetInt(line.wo
 void ScenarioRunner::PrefFloat(const ScriptLine& line) { PrefStore::SetFloat(line.words[1].text, Float(line, 2)); }
 void ScenarioRunner::PrefString(const ScriptLine& line) { PrefStore::SetString(line.words[1].text, Text(line, 2)); }
 void ScenarioRunner::PrefsClear(const ScriptLine&) { PrefStore::DeleteAll(); }
+
+// As a phone's system ends an app: at once, with nothing flushed, closed or saved on the way out.
+void ScenarioRunner::Kill(const ScriptLine&) { std::raise(SIGKILL); }
 
 void ScenarioRunner::Load(const ScriptLine& line) {
     LoadResult result = SceneManager::LoadSceneNow(Int(line, 1));

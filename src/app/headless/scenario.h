@@ -92,6 +92,7 @@ private:
     void Clock(const ScriptLine&);
     void Device(const ScriptLine&);
     void Dump(const ScriptLine&);
+    void Kill(const ScriptLine&);
 
     void TapAt(engine::Vector2 point);
     static void PlaceAt(engine::GameObject* object, engine::Vector3 position);
