@@ -27,6 +27,14 @@ void Bot::Finish() { record_.Finish(engine::Time::timeAsDouble()); }
 void Bot::Look() {
     view_ = eyes_.Look();
     if (view_.playing && farm_ < 0) farm_ = view_.farm;
+    if (view_.playing && view_.farm != playing_) {
+        // A new farm (through its gate): nothing planned on the last one holds here.
+        if (playing_ >= 0) {
+            planner_ = Planner{};
+            pilot_.Forget();
+        }
+        playing_ = view_.farm;
+    }
     record_.Observe(view_, intent_, engine::Engine::Get().ObjectCount());
     Intent next = planner_.Decide(view_);
     if (next.key != intent_.key) {

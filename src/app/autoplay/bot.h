@@ -45,6 +45,7 @@ private:
     Intent intent_;
     long long frame_ = 0;
     int farm_ = -1;
+    int playing_ = -1;     // the farm on the screen at the last look
     double walking_ = 0;   // seconds walked toward the current task's target
     double lastAct_ = -1;
     double tappedAt_ = -1;

@@ -27,7 +27,7 @@ struct Spot {
 };
 
 // What buying a zone leads to.
-enum class Station { Unknown, Field, Pen, Rack, Table };
+enum class Station { Unknown, Field, Pen, Rack, Table, Gate };
 const char* StationName(Station station);
 // The item type's name as the game's data writes it ("milkBottle").
 std::string ItemName(ItemType type);
@@ -112,6 +112,8 @@ struct FarmerView {
 struct FarmView {
     double time = 0;       // game seconds
     bool playing = false;  // a farm with its farmer and joystick is on the screen
+    bool steerable = false;  // the joystick shows: the farmer follows the stick (not while a panel is
+                             // open or the gate walks him out)
     int farm = -1;         // the farm's index
     int cash = 0;          // the HUD's balance
     int noteValue = 0;     // one cash note

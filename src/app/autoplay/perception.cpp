@@ -21,6 +21,7 @@
 #include "game/production/food.h"
 #include "game/production/resource_controller.h"
 #include "game/progression/cash_unlock_system.h"
+#include "game/progression/next_level_gate_script.h"
 #include "game/selling/cash_genrator.h"
 #include "game/selling/drop_able_area_manager.h"
 #include "game/selling/drop_area.h"
@@ -129,12 +130,14 @@ bool CoversScreen(const GameObject* object) {
            height >= kPanelCover * static_cast<float>(engine::Screen::height());
 }
 
-// A button shows on a panel when something above it (or beside a branch above it) is a backdrop
-// over the whole screen: a HUD button that is always there does not count.
+// A button shows on a panel when something above it (or beside a branch above it, drawn before
+// it) is a backdrop over the whole screen: a HUD button that is always there does not count, nor
+// does one that a panel drawn after it covers.
 bool OnPanel(const engine::Button* button) {
-    for (const engine::Transform* up = button->transform()->parent(); up != nullptr; up = up->parent()) {
+    const engine::Transform* branch = button->transform();
+    for (const engine::Transform* up = branch->parent(); up != nullptr; branch = up, up = up->parent()) {
         if (CoversScreen(up->gameObject())) return true;
-        for (int i = 0; i < up->childCount(); ++i)
+        for (int i = 0; i < up->childCount() && up->GetChild(i) != branch; ++i)
             if (CoversScreen(up->GetChild(i)->gameObject())) return true;
     }
     return false;
@@ -160,6 +163,7 @@ FarmView Perception::Look() {
     if (catalogue_.farmer != farmer->id() || view.time - catalogue_.madeAt >= kCatalogueSeconds) MakeCatalogue(farmer->id(), view.time);
 
     if (engine::Camera* camera = engine::Camera::main()) view.cameraYaw = JoyStickControls::CameraYaw(camera->transform());
+    view.steerable = UiManager::instance->variableJoystick && UiManager::instance->variableJoystick->gameObject()->activeInHierarchy();
     if (UiManager::instance->mainCashText) view.cash = std::max(0, LabelNumber(UiManager::instance->mainCashText->text));
     if (EconomyManager::instance) view.noteValue = EconomyManager::instance->baseCashAmount;
     LookAtFarmer(view);
@@ -268,6 +272,8 @@ std::vector<Perception::Zone> Perception::CatalogueZones() {
         if (!pen) continue;
         add(pen->animalUnlockTrigger.get(), pen->gameObject(), Station::Pen, Eats(*pen), PenYield(*pen, FreeChoice(pen->selectionCanvas.get())));
     }
+    for (NextLevelGateScript* gate : engine::FindObjectsOfType<NextLevelGateScript>(true))
+        if (gate->cashSystem) add(gate->cashSystem->GetComponent<CashUnlockSystem>(), gate->gameObject(), Station::Gate, {}, ItemType::none);
     // Zones of stations the bot does not know: it never chooses them, but it must not stop in them.
     for (CashUnlockSystem* zone : engine::FindObjectsOfType<CashUnlockSystem>(true)) {
         bool owned = std::any_of(zones.begin(), zones.end(), [zone](const Zone& z) { return z.zone.get() == zone; });

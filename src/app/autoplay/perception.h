@@ -75,8 +75,8 @@ private:
     void LookAtItems(FarmView& view) const;
     void LookAtPanel(FarmView& view);
 
-    // The scene's zones, each with the station it leads to (fields, racks, tables, pens, then the
-    // zones of stations the bot does not know).
+    // The scene's zones, each with the station it leads to (fields, racks, tables, pens, the gate,
+    // then the zones of stations the bot does not know).
     std::vector<Zone> CatalogueZones();
 
     Catalogue catalogue_;

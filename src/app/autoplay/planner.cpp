@@ -21,6 +21,7 @@ constexpr float kTouchDistance = 0.35f;
 constexpr float kFarmerRadius = 0.4f;
 constexpr float kStepOutDistance = 1.5f;
 constexpr double kNothingMovesSeconds = 1;  // standing in a spot or outlet with no product moving
+constexpr int kEndsTheFarm = 4;              // the gate's usefulness: after everything else
 
 float FlatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -119,6 +120,7 @@ int Planner::Usefulness(const FarmView& view, const ZoneView& zone) {
             if (!grown(food) && buyable(Station::Pen, [food](const ZoneView& z) { return z.Takes(food); })) return 1;
             return 3;
         }
+        case Station::Gate: return kEndsTheFarm;
         case Station::Unknown: break;
     }
     return std::numeric_limits<int>::max();
@@ -146,6 +148,13 @@ Intent Planner::Decide(const FarmView& view) {
     if (!view.playing) return Wait(view, "wait for the farm to load");
 
     if (!view.buttons.empty()) return Answer(view.buttons);
+    // The stick is gone (the gate walks the farmer out): hands off until it is back.
+    if (!view.steerable) {
+        Intent idle;
+        idle.doing = "wait for the stick";
+        idle.key = "wait for the stick";
+        return idle;
+    }
     if (stepOut_) {
         if (stepOutOf_.Contains(view.farmer.position, -2 * kFarmerRadius)) return *stepOut_;
         stepOut_.reset();

@@ -40,7 +40,7 @@ public:
     // to anything the bot knows how to use.
     static const ZoneView* NextZone(const FarmView& view);
     // How useful buying the zone is now: 0 completes a chain, 1 prepares one, 2 adds capacity to a
-    // working one, 3 may be of use later.
+    // working one, 3 may be of use later, 4 ends the farm (the gate, once nothing else is left).
     static int Usefulness(const FarmView& view, const ZoneView& zone);
 
     // The button to tap on an open panel.

@@ -64,6 +64,7 @@ void PlayRecord::Observe(const FarmView& view, const Intent& since, size_t liveO
         bundles_ = view.farmer.bundles;
     }
     time_ = view.time;
+    NoteFarm(view);
     NoteZones(view);
     NoteStacks(view);
     NotePiles(view);
@@ -79,12 +80,37 @@ void PlayRecord::Observe(const FarmView& view, const Intent& since, size_t liveO
     }
 }
 
+// A farm other than the last one is on the screen: the farmer came through a gate. Its piles are
+// other piles, though they bear the same names, and his stacks start over.
+void PlayRecord::NoteFarm(const FarmView& view) {
+    if (view.farm == farm_) return;
+    farmSince_ = view.time;
+    if (farm_ >= 0) {
+        Crossing crossing{farm_, view.farm, -1, Rounded(view.time)};
+        for (const Zone& zone : bought_)
+            if (zone.farm == farm_ && zone.station == StationName(Station::Gate)) crossing.gateBoughtAt = zone.boughtAt;
+        crossings_.push_back(crossing);
+        pileNotes_.clear();
+        // What he carried stayed behind: nothing was delivered.
+        products_ = view.farmer.products;
+        bundles_ = view.farmer.bundles;
+    }
+    farm_ = view.farm;
+}
+
 void PlayRecord::NoteZones(const FarmView& view) {
+    // Zones settle in the first moments of a farm (a bought one may show itself unbought for a frame
+    // or two): what they show meanwhile is what the farm came with.
+    bool settling = view.time - farmSince_ < kSettleSeconds;
     for (const ZoneView& zone : view.zones) {
-        auto [it, fresh] = zones_.try_emplace(zone.name);
-        if (fresh && zone.unlocked) ownedAtStart_.push_back(zone.name);
-        if (!fresh && !it->second.unlocked && zone.unlocked)
-            bought_.push_back({zone.name, StationName(zone.leadsTo), zone.ad ? 0 : zone.fullPrice, zone.ad, Rounded(view.time)});
+        auto [it, fresh] = zones_.try_emplace({view.farm, zone.name});
+        if (fresh || settling) {
+            if (zone.unlocked && !it->second.unlocked && crossings_.empty()) ownedAtStart_.push_back(zone.name);
+            it->second.unlocked = zone.unlocked;
+            continue;
+        }
+        if (!it->second.unlocked && zone.unlocked)
+            bought_.push_back({view.farm, zone.name, StationName(zone.leadsTo), zone.ad ? 0 : zone.fullPrice, zone.ad, Rounded(view.time)});
         it->second.unlocked = zone.unlocked;
     }
 }
@@ -148,12 +174,20 @@ engine::Json PlayRecord::Report(const engine::Json& run) const {
                      {"earned", Counts(earned_)}};
     engine::Json zones = engine::Json::array();
     for (const Zone& zone : bought_) {
-        engine::Json entry = {{"name", zone.name}, {"station", zone.station}, {"price", zone.price}, {"boughtAt", zone.boughtAt}};
+        engine::Json entry = {{"farm", zone.farm}, {"name", zone.name}, {"station", zone.station}, {"price", zone.price}, {"boughtAt", zone.boughtAt}};
         if (zone.ad) entry["ad"] = true;
         zones.push_back(entry);
     }
     report["zones"] = zones;
     report["ownedAtStart"] = ownedAtStart_;
+    engine::Json crossings = engine::Json::array();
+    for (const Crossing& crossing : crossings_) {
+        engine::Json entry = {{"from", crossing.from}, {"to", crossing.to}};
+        if (crossing.gateBoughtAt >= 0) entry["gateBoughtAt"] = crossing.gateBoughtAt;
+        entry["arrivedAt"] = crossing.arrivedAt;
+        crossings.push_back(entry);
+    }
+    report["crossings"] = crossings;
     engine::Json cash = engine::Json::array();
     for (const auto& [time, amount] : cashSamples_) cash.push_back({time, amount});
     report["cash"] = cash;

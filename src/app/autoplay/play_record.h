@@ -20,13 +20,22 @@ public:
     static constexpr double kStallSeconds = 60;
     static constexpr double kCashSampleSeconds = 10;
     static constexpr double kObjectSampleSeconds = 60;
+    static constexpr double kSettleSeconds = 0.5;  // a farm's zones show what they are by then
 
     struct Zone {
+        int farm = 0;
         std::string name;
         std::string station;
         int price = 0;
         bool ad = false;  // opened by watching an ad: nothing paid
         double boughtAt = 0;
+    };
+    // The farmer walked through a gate to another farm: when the gate was bought, when the farm he
+    // came to showed.
+    struct Crossing {
+        int from = 0, to = 0;
+        double gateBoughtAt = -1;  // -1: no gate was bought on the farm he left
+        double arrivedAt = 0;
     };
     struct Stall {
         double from = 0, to = 0;
@@ -50,12 +59,14 @@ public:
     int earnedFromCustomers() const { return earned_.count("customers") ? earned_.at("customers") : 0; }
     const std::vector<Zone>& bought() const { return bought_; }
     const std::vector<Stall>& stalls() const { return stalls_; }
+    const std::vector<Crossing>& crossings() const { return crossings_; }
 
 private:
     struct ZoneState {
         bool unlocked = false;
     };
 
+    void NoteFarm(const FarmView& view);
     void NoteZones(const FarmView& view);
     void NoteStacks(const FarmView& view);
     void NotePiles(const FarmView& view);
@@ -65,7 +76,10 @@ private:
     bool started_ = false;
     double time_ = 0;
     int cash_ = 0;
-    std::map<std::string, ZoneState> zones_;
+    int farm_ = -1;         // the farm on the screen
+    double farmSince_ = 0;  // since when
+    std::map<std::pair<int, std::string>, ZoneState> zones_;  // by farm and name
+    std::vector<Crossing> crossings_;
     std::vector<std::string> ownedAtStart_;
     std::vector<Zone> bought_;
     std::vector<std::pair<double, int>> cashSamples_;

@@ -6,6 +6,17 @@
 
 namespace autoplay {
 
+namespace {
+
+// "14:05  through the gate to farm 1 (bought at 13:58)"
+std::string CrossingText(const PlayRecord::Crossing& crossing, double start) {
+    std::string text = Clock(crossing.arrivedAt - start) + "  through the gate to farm " + std::to_string(crossing.to);
+    if (crossing.gateBoughtAt >= 0) text += " (bought at " + Clock(crossing.gateBoughtAt - start) + ")";
+    return text;
+}
+
+}  // namespace
+
 Run::Run(uint64_t seed, double minutes, std::ostream& out)
     : seed_(seed), minutes_(minutes), out_(out), bot_(seed), start_(engine::Time::timeAsDouble()) {}
 
@@ -13,6 +24,9 @@ void Run::BeforeFrame() { bot_.BeforeFrame(); }
 
 void Run::AfterFrame() {
     double played = engine::Time::timeAsDouble() - start_;
+    const auto& crossings = bot_.record().crossings();
+    for (; crossingsShown_ < crossings.size(); ++crossingsShown_)
+        out_ << "autoplay " << CrossingText(crossings[crossingsShown_], start_) << std::endl;
     while (played >= (minutesShown_ + 1) * 60.0 - 1e-9) {
         ++minutesShown_;
         out_ << "autoplay " << bot_.record().ProgressLine(minutesShown_ * 60.0) << std::endl;  // seen as it happens, also through a pipe
@@ -29,7 +43,10 @@ void Run::Finish(double wallSeconds) {
     std::snprintf(pace, sizeof pace, "%.1f game minutes in %.2f s wall (%.0fx real time, %.2f wall seconds per game hour)",
                   played / 60, wallSeconds, wallSeconds > 0 ? played / wallSeconds : 0.0,
                   played > 0 ? wallSeconds * 3600 / played : 0.0);
-    out_ << "autoplay: farm " << bot_.farm() << ", " << pace << ": cash " << Grouped(record.cash()) << ", zones bought "
+    std::string farms = "farm " + std::to_string(bot_.farm());
+    for (const PlayRecord::Crossing& crossing : record.crossings())
+        farms += " then " + std::to_string(crossing.to) + " (from " + Clock(crossing.arrivedAt - start_) + ")";
+    out_ << "autoplay: " << farms << ", " << pace << ": cash " << Grouped(record.cash()) << ", zones bought "
          << record.zonesBought() << ", delivered " << record.delivered() << ", earned " << Grouped(record.earnedFromCustomers())
          << " from customers, " << record.stalls().size() << (record.stalls().size() == 1 ? " stall" : " stalls") << '\n';
 }

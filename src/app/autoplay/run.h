@@ -17,7 +17,8 @@ public:
 
     // Before every frame of the engine.
     void BeforeFrame();
-    // After every frame: prints the progress line of each game minute that ended.
+    // After every frame: prints the progress line of each game minute that ended, and a line for
+    // each gate the farmer walked through.
     void AfterFrame();
     // The asked game time has passed.
     bool Done() const;
@@ -36,6 +37,7 @@ private:
     Bot bot_;
     double start_ = 0;
     int minutesShown_ = 0;
+    size_t crossingsShown_ = 0;
 };
 
 }  // namespace autoplay

@@ -22,6 +22,7 @@ inline autoplay::Spot SpotAt(float x, float z, float half = 1) {
 inline autoplay::FarmView Farm() {
     autoplay::FarmView view;
     view.playing = true;
+    view.steerable = true;
     view.farm = 0;
     view.noteValue = 5;
     view.farmer.capacity = 5;
@@ -54,7 +55,8 @@ inline autoplay::ZoneView CornZone() { return Zone("Carry/CropField", Station::F
 inline autoplay::ZoneView PenZone(std::string name = "Pens/CowPen1", int price = 150) {
     return Zone(std::move(name), Station::Pen, price, {ItemType::grass, ItemType::crops}, ItemType::milkBottle, 8, 5.7f);
 }
-inline autoplay::ZoneView SiteZone() { return Zone("Sites/Gate", Station::Unknown, 10, {}, ItemType::none, 0, 18); }
+inline autoplay::ZoneView SiteZone() { return Zone("Sites/TruckBay", Station::Unknown, 10, {}, ItemType::none, 9.5f, -3); }
+inline autoplay::ZoneView GateZone(int price = 2000) { return Zone("Gate", Station::Gate, price, {}, ItemType::none, 0, 16.5f); }
 
 inline autoplay::PenView Pen(std::string name = "Pens/CowPen1", int food = 0, int products = 0) {
     autoplay::PenView pen;

@@ -81,6 +81,28 @@ TEST(PlannerNextZone, BuysWhatCompletesAChainBeforeWhatOnlyAddsCapacity) {
              return v;
          },
          "Pens/CowPen1"},
+        {"the gate waits while anything else is left, a dearer field too",
+         [] {
+             FarmView v = Farm();
+             v.outlets = {Rack()};
+             v.pens = {Pen()};
+             v.fields = {GrassField()};
+             v.zones = {Bought(RackZone()), Bought(PenZone()), Bought(GrassZone()), Bought(TableZone()), GateZone(400),
+                        CornZone()};
+             return v;
+         },
+         "Carry/CropField"},
+        {"everything else is bought: the gate",
+         [] {
+             FarmView v = Farm();
+             v.outlets = {Rack()};
+             v.pens = {Pen()};
+             v.fields = {GrassField()};
+             v.zones = {Bought(RackZone()), Bought(PenZone()), Bought(GrassZone()), Bought(TableZone()), GateZone(),
+                        SiteZone()};
+             return v;
+         },
+         "Gate"},
         {"only sites the bot knows nothing of",
          [] {
              FarmView v = Farm();
@@ -138,6 +160,15 @@ TEST(PlannerDecide, TakesTheMostPressingThingFirst) {
              return v;
          },
          K::Tap, P::Answer, "tap Hud/InAppPanel/Close"},
+        {"the gate walks the farmer out: the stick is gone, hands off",
+         [] {
+             FarmView v = RunningFarm();
+             v.steerable = false;
+             v.cash = 500;
+             v.farmer.products = {ItemType::milkBottle};
+             return v;
+         },
+         K::Wait, P::None, "wait for the stick"},
         {"enough cash for the next zone",
          [] {
              FarmView v = RunningFarm();

@@ -57,6 +57,50 @@ TEST(PlayRecordZones, NotesEachPurchaseOnceWithItsTimeAndPriceAndWhatWasOwnedBef
     EXPECT_EQ(report["end"]["zonesBought"], 2);
 }
 
+// Through the gate: the crossing with the gate's time, farm 1's zones apart from farm 0's though
+// they bear the same names, and a bought zone that shows itself unbought for the first frames of
+// a farm is what the farm came with, not a purchase.
+TEST(PlayRecordZones, NotesTheGateCrossingAndKeepsEachFarmsZonesApart) {
+    PlayRecord record;
+    FarmView view = Farm();
+    view.zones = {Bought(RackZone()), GateZone()};
+    view.farmer.products = {ItemType::milkBottle};
+    Play(record, view, 0, 5, Doing("buy Gate"), [](FarmView& v, double t) {
+        if (t >= 2.95) v.zones[1].unlocked = true;
+    });
+    Play(record, view, 5, 10, Doing("wait for the stick"), [](FarmView& v, double t) {
+        if (t < 6.95) return;
+        v.farm = 1;
+        v.farmer.products.clear();
+        v.zones = {RackZone(), GateZone(2500)};
+        if (t >= 8.95) v.zones[0].unlocked = true;
+    });
+    Play(record, view, 10, 15, Doing("play"), [](FarmView& v, double t) {
+        if (t < 12.95) return;
+        v.farm = 0;
+        v.zones = {RackZone(), GateZone()};  // unbought for a look, as the zones settle
+        if (t >= 13.05) v.zones = {Bought(RackZone()), Bought(GateZone())};
+    });
+    ASSERT_EQ(record.bought().size(), 2u);
+    EXPECT_EQ(record.bought()[0].station, "gate");
+    EXPECT_EQ(record.bought()[0].price, 2000);
+    EXPECT_DOUBLE_EQ(record.bought()[0].boughtAt, 3);
+    EXPECT_EQ(record.bought()[1].farm, 1);
+    EXPECT_EQ(record.bought()[1].name, "Selling/Rack");
+    ASSERT_EQ(record.crossings().size(), 2u);
+    EXPECT_EQ(record.crossings()[0].from, 0);
+    EXPECT_EQ(record.crossings()[0].to, 1);
+    EXPECT_DOUBLE_EQ(record.crossings()[0].gateBoughtAt, 3);
+    EXPECT_DOUBLE_EQ(record.crossings()[0].arrivedAt, 7);
+    EXPECT_EQ(record.crossings()[1].gateBoughtAt, -1) << "no gate was bought on farm 1";
+    EXPECT_EQ(record.delivered(), 0) << "what he carried stayed behind";
+    engine::Json report = record.Report({});
+    EXPECT_EQ(report["crossings"][0], engine::Json({{"from", 0}, {"to", 1}, {"gateBoughtAt", 3.0}, {"arrivedAt", 7.0}}));
+    EXPECT_FALSE(report["crossings"][1].contains("gateBoughtAt"));
+    EXPECT_EQ(report["zones"][1]["farm"], 1);
+    EXPECT_EQ(report["ownedAtStart"], engine::Json::array({"Selling/Rack"}));
+}
+
 TEST(PlayRecordFlows, CountsWhatLeavesTheHandsAndThePilesByWhereItWent) {
     PlayRecord record;
     FarmView view = Farm();
