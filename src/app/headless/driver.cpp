@@ -88,6 +88,7 @@ int RunWindow(const Options& options) {
 
 // The bot plays from the splash screen on, as a player who opens the game.
 constexpr double kDefaultAutoplayMinutes = 10;
+constexpr int kFirstFarmScene = 2;  // farm n is the scene with build index 2 + n
 
 bool WriteReport(const std::string& path, const autoplay::Run& run) {
     std::ofstream out(path);
@@ -95,10 +96,13 @@ bool WriteReport(const std::string& path, const autoplay::Run& run) {
     return static_cast<bool>(out);
 }
 
-// A fresh game on the asked farm: only in a store that holds no saved game, which is never
-// overwritten.
+// A fresh game on the asked farm, one of the level scenes the build lists: only in a store that
+// holds no saved game, which is never overwritten.
 std::string StartFarm(const Options& options) {
     if (options.startFarm < 0) return {};
+    int farms = SceneManager::sceneCountInBuildSettings() - kFirstFarmScene;
+    if (options.startFarm >= farms)
+        return "--start-farm " + std::to_string(options.startFarm) + ": this build has farms 0 to " + std::to_string(farms - 1);
     if (!PrefStore::Current().Entries().empty())
         return "--start-farm starts a fresh game, but the data directory already holds a saved game; give an empty --data-dir";
     PrefStore::SetInt("main_levelno", options.startFarm);
