@@ -55,6 +55,7 @@ protected:
         }
         GameObject* holder = Inactive("Gate");
         gate = holder->AddComponent<NextLevelGateScript>();
+        parts.clear();
         for (const char* id : {"gateUnlock", "gateUnlock", "wobble"}) {
             auto* part = GameObject::Create("Part", holder->transform())->AddComponent<engine::TweenAnimation>();
             part->id = id;
