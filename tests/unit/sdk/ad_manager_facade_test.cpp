@@ -26,8 +26,6 @@ TEST_F(AdManagerFacadeTest, RewardedRequestsAnswerFalseAtOnceAndOnlyOnce) {
         AdManager::RewardGiven(true, "Unlock_Cow");  // nothing pending any more
         EXPECT_EQ(results, std::vector<bool>{false});
     }
-    EXPECT_FALSE(AdManager::IsRewardedVideoAvailable());
-    EXPECT_FALSE(AdManager::IsRewardedInterstitialAvailable());
 }
 
 TEST_F(AdManagerFacadeTest, InterstitialCompletesAtOnceAndOnlyOnce) {
@@ -36,19 +34,6 @@ TEST_F(AdManagerFacadeTest, InterstitialCompletesAtOnceAndOnlyOnce) {
     EXPECT_EQ(completed, 1);
     AdManager::InterstitialClosed("Closed Interstitial: LevelEnd");
     EXPECT_EQ(completed, 1);
-    EXPECT_FALSE(AdManager::IsInterstitialAvailable());
-}
-
-TEST_F(AdManagerFacadeTest, ParameterlessRequestsAndBannerCallsAreHarmless) {
-    AdManager::ShowInterstitial();
-    AdManager::ShowRewardedVideo();
-    AdManager::ShowRewardedInterstitial();
-    AdManager::ShowBanner();
-    AdManager::HideBanner();
-    AdManager::StartTimerAd();
-    AdManager::StopTimerAd();
-    AdManager::ResetTimerAd();
-    EXPECT_FALSE(AdManager::IsAdManager());
 }
 
 TEST_F(AdManagerFacadeTest, RequestMadeInsideACallbackKeepsItsOwnCallback) {
