@@ -10,6 +10,7 @@
 #include "game/selling/cash_genrator.h"
 #include "platform/core/engine.h"
 #include "platform/camera/camera.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 
 using engine::GameObject;
@@ -369,18 +370,31 @@ struct Tray {
     }
 };
 
-TEST_F(StackingControllerTest, TrayPullsOneItemPerRhythmUpToTheLimit) {
-    for (int i = 0; i < 7; ++i) farmer.stack->AddProduct(MakeItem(Type::milkBottle));
+// The n-th pull (counting from 0) lands n * 0.07 s after the carrier starts picking. Frames of half a
+// millisecond show each pull moment to within a few milliseconds, which a frame of 1/60 s would
+// blur (a 0.08 s rhythm also wakes on every fifth such frame).
+TEST_F(StackingControllerTest, TrayPullsOneItemEvery0_07SecondsUpToTheLimit) {
+    constexpr float kFineFrame = 0.0005f;
+    constexpr double kRhythm = 0.07, kMargin = 0.01;
     Tray tray;
     tray.make = [this] { return MakeItem(Type::milkBottle); };
     farmer.stack->playerState = StackingController::PLAYERSTATE::Picking;
+    const double start = engine::Time::timeAsDouble();
     farmer.stack->StartCoroutine(farmer.stack->StackingProduct(tray.Source()));
-    EXPECT_EQ(farmer.products(), 8);  // the first pull runs at once
-    Seconds(0.05f);
-    EXPECT_EQ(farmer.products(), 8);  // then one per 0.07 s
-    Seconds(0.5f);
-    EXPECT_EQ(farmer.products(), 10);
-    EXPECT_EQ(tray.taken, 3);
+    auto runUntil = [start](double seconds) {
+        while (engine::Time::timeAsDouble() < start + seconds) engine::Engine::Get().Step(kFineFrame);
+    };
+    EXPECT_EQ(farmer.products(), 1);  // the first pull runs at once
+    const int limit = farmer.stack->GetStackLimit();
+    for (int pulls = 1; pulls < limit; ++pulls) {
+        runUntil(pulls * kRhythm - kMargin);
+        EXPECT_EQ(farmer.products(), pulls) << "just before pull " << pulls;
+        runUntil(pulls * kRhythm + kMargin);
+        EXPECT_EQ(farmer.products(), pulls + 1) << "just after pull " << pulls;
+    }
+    runUntil(limit * kRhythm + 0.5);
+    EXPECT_EQ(farmer.products(), limit);
+    EXPECT_EQ(tray.taken, limit);
 }
 
 // A capacity boost that ends while more than the base limit is carried must not let pulls go on.
