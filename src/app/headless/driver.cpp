@@ -161,6 +161,16 @@ int RunScript(const Options& options, const ComponentRegistry& registry) {
     return code;
 }
 
+// A script with --screenshot: the script plays first, headless at fixed frames; only when it passes
+// does the window open on the state it left, draw one more frame and write the picture.
+int RunScriptThenScreenshot(const Options& options, const ComponentRegistry& registry) {
+    if (int code = RunScript(options, registry); code != kExitOk) return code;
+    desktop::DesktopOptions window = options.window;
+    window.frames = 1;
+    window.frameSeconds = Engine::kHeadlessFrame;
+    return desktop::RunDesktop(window, {});
+}
+
 }  // namespace
 
 int Main(int argc, const char* const* argv) {
@@ -174,10 +184,12 @@ int Main(int argc, const char* const* argv) {
         std::cout << Usage(program);
         return kExitOk;
     }
-    bool windowed = !options.headless && options.scriptFile.empty() && desktop::DisplayAvailable();
+    const bool script = !options.scriptFile.empty();
+    const bool screenshot = !options.window.screenshotPath.empty();
+    bool windowed = !options.headless && (!script || screenshot) && desktop::DisplayAvailable();
     if (!options.headless && !windowed)
         std::cerr << "farmstead: " << (options.scriptFile.empty() ? "no display" : "a script runs") << ": running headless\n";
-    if (!windowed && !options.window.screenshotPath.empty()) return Refuse("--screenshot needs a window (a display)");
+    if (!windowed && screenshot) return Refuse("--screenshot needs a window (a display)");
 
     try {
         PrefStore::Open(ResolveDataDirectory(options.dataDir));
@@ -195,10 +207,11 @@ int Main(int argc, const char* const* argv) {
     });
     Random::InitState(options.seed);
 
-    int code = options.autoplay               ? RunAutoplay(options, windowed)
-               : windowed                   ? RunWindow(options)
-               : options.scriptFile.empty() ? RunScene(options)
-                                            : RunScript(options, registry);
+    int code = options.autoplay   ? RunAutoplay(options, windowed)
+               : script && windowed ? RunScriptThenScreenshot(options, registry)
+               : script             ? RunScript(options, registry)
+               : windowed           ? RunWindow(options)
+                                    : RunScene(options);
     if (!options.dumpFile.empty() && code != kExitError && !WriteDump(options.dumpFile, registry))
         code = Refuse("cannot write the dump to '" + options.dumpFile + "'");
     Engine::Get().SendApplicationQuit();

@@ -39,7 +39,8 @@ std::string Usage(const std::string& program) {
            "  --start-farm N start a fresh game on farm N (the data directory must hold no saved game)\n"
            "  --report FILE  write the bot's report as JSON (the same seed writes the same report)\n"
            "  --window WxH   the window's size (default 540x960); --fullscreen for the whole screen\n"
-           "  --screenshot FILE  write the last frame of a windowed run (--frames/--seconds) as PNG\n"
+           "  --screenshot FILE  write the last frame of a windowed run (--frames/--seconds) as PNG;\n"
+           "                 with --script, the frame where the script leaves the game\n"
            "exit codes: 0 ok, 1 a scenario expectation failed, 2 usage, data or I/O error\n";
 }
 
