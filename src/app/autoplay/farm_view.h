@@ -1,5 +1,5 @@
 #pragma once
-// What the bot sees of the farm at one moment, as a player reads the screen: where the pay-in
+// What the bot sees of the farm at one moment, from the state behind the screen: where the pay-in
 // zones, fields, pens, racks, tables, cash piles and loose items are, what is bought and set up,
 // what the farmer carries, what the HUD and the open panel show. Plain values only, so the planner
 // can be tried on farms written by hand.

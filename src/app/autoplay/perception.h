@@ -1,7 +1,7 @@
 #pragma once
-// The bot's eyes: turns the running scene into a FarmView. It reads only what a player can see
-// (positions, what stands and lies where, labels, counters, the open panel) and never changes the
-// game. The scene's stations, zones, piles and panels are catalogued once per scene (and now and
+// The bot's eyes: turns the running scene into a FarmView. It reads the state behind what the
+// screen shows (labels, counters, what stands and lies where, the open panel; docs/architecture.md
+// lists exactly what, including where it sees more than a player) and never changes the game. The scene's stations, zones, piles and panels are catalogued once per scene (and now and
 // then again); each look then reads the catalogued objects.
 #include <cstdint>
 #include <map>
