@@ -1,7 +1,9 @@
 #!/bin/sh
 # Runs one scenario script in a fresh data directory and checks how it ends. A script ends with exit
-# code 0 unless its header says otherwise ("# expect-exit: 1"), and each "# expect-message: TEXT"
-# line of its header must appear in what the driver printed.
+# code 0 unless its header says otherwise ("# expect-exit: 1"), each "# expect-message: TEXT"
+# line of its header must appear in what the driver printed, and each "# expect-json: FILE
+# EXPRESSION" line names a file the script wrote (relative to the data directory) for which the jq
+# expression holds.
 #   run-scenario.sh BINARY SCRIPT ASSETS DATA_DIR
 set -u
 binary=$1
@@ -37,6 +39,19 @@ if [ -n "$messages" ]; then
         esac
     done <<END
 $messages
+END
+fi
+checks=$(sed -n 's/^# expect-json: //p' "$script")
+if [ -n "$checks" ]; then
+    while IFS= read -r check; do
+        file=${check%% *}
+        expression=${check#* }
+        if ! jq -e "$expression" "$data/$file" >/dev/null; then
+            echo "run-scenario: $file does not hold: $expression"
+            status=1
+        fi
+    done <<END
+$checks
 END
 fi
 exit $status

@@ -19,6 +19,7 @@
 #include "platform/data/scene_loader.h"
 #include "platform/data/scene_manager.h"
 #include "platform/data/state_dump.h"
+#include "platform/device/quality_settings.h"
 #include "platform/device/system_info.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/rigidbody.h"
@@ -129,6 +130,7 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::Commands() {
         {"expect-field", 4, kAnyCount, &ScenarioRunner::ExpectField},
         {"expect-count", 3, 3, &ScenarioRunner::ExpectCount},
         {"expect-scene", 1, 1, &ScenarioRunner::ExpectScene},
+        {"expect-engine", 3, 3, &ScenarioRunner::ExpectEngine},
         {"clock", 1, 1, &ScenarioRunner::Clock},
         {"device", 2, 2, &ScenarioRunner::Device},
         {"dump", 1, 1, &ScenarioRunner::Dump},
@@ -557,6 +559,33 @@ void ScenarioRunner::ExpectScene(const ScriptLine& line) {
     if (active.buildIndex != expected)
         Fail(line, active.IsValid() ? "the active scene is " + std::to_string(active.buildIndex) + " (" + active.name + ")"
                                     : "no scene is loaded");
+}
+
+// What the engine itself holds, beside every object: game time, the wall clock the game reads,
+// the quality level the game chose.
+void ScenarioRunner::ExpectEngine(const ScriptLine& line) {
+    ++expectations_;
+    const std::string& name = line.words[1].text;
+    Op op;
+    if (!ParseOp(line.words[2].text, op)) Error(line, "unknown comparison '" + line.words[2].text + "' (== != < <= > >=)");
+    Json seen;
+    Json expected = Value(line, 3);
+    if (name == "time") {
+        seen = Time::timeAsDouble();
+    } else if (name == "clock") {
+        seen = WallClock::ToIso(WallClock::Now());
+        expected = line.words[3].text;
+    } else if (name == "quality") {
+        seen = QualitySettings::GetQualityLevel();
+    } else {
+        Error(line, "unknown engine value '" + name + "' (time, clock, quality)");
+    }
+    if (seen.is_number() && !expected.is_number()) Error(line, "'" + line.words[3].text + "' is not a number");
+    bool comparable;
+    if (!CompareJson(seen, op, expected, comparable)) {
+        if (!comparable) Error(line, "text compares only with == or !=");
+        Fail(line, "saw " + seen.dump());
+    }
 }
 
 }  // namespace headless

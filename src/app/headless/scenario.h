@@ -89,6 +89,7 @@ private:
     void ExpectField(const ScriptLine&);
     void ExpectCount(const ScriptLine&);
     void ExpectScene(const ScriptLine&);
+    void ExpectEngine(const ScriptLine&);
     void Clock(const ScriptLine&);
     void Device(const ScriptLine&);
     void Dump(const ScriptLine&);
