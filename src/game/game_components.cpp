@@ -1,6 +1,5 @@
 #include "game/game_components.h"
 
-#include "game/core/boot_scene_loader.h"
 #include "game/core/economy_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
@@ -20,6 +19,7 @@
 #include "game/settings/haptic_manager.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/platform_components.h"
+#include "sdk/sdk_components.h"
 // Carrying, fields and unlock zones.
 #include "game/carry/product_script.h"
 #include "game/carry/recycle_bin_controller.h"
@@ -64,7 +64,6 @@
 namespace {
 
 void RegisterCore(engine::ComponentRegistry& registry) {
-    registry.Add<BootSceneLoader>();
     registry.Add<LevelManager>().Operation("LevelComplete", &LevelManager::LevelComplete);
     registry.Add<DontReload>()
         .Operation("GoToGameScene", &DontReload::GoToGameScene)
@@ -402,6 +401,7 @@ const engine::ComponentRegistry& GameRegistry() {
         engine::ComponentRegistry r;
         engine::RegisterPlatformComponents(r);
         RegisterGameComponents(r);
+        Tern::RegisterSdkComponents(r);
         return r;
     }();
     registry.InstallAsEventDispatcher();

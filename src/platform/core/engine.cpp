@@ -553,6 +553,7 @@ void Engine::Reset() {
     delayed_.clear();
     Routines().Reset();
     MainThreadQueue::Clear();
+    quitting_.Clear();
     Time::s_ = {};
     deadEntries_ = false;
 }
@@ -575,6 +576,7 @@ void Engine::SendApplicationQuit() {
     });
     for (auto& c : targets)
         if (c) c->OnApplicationQuit();
+    quitting_.Invoke();
 }
 
 }  // namespace engine

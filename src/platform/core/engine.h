@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/events.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 
@@ -83,7 +84,10 @@ public:
     void Reset();
 
     void SendApplicationPause(bool paused);
+    // Tells every active component, then the quitting() subscribers.
     void SendApplicationQuit();
+    // The application's quit notification, for code that outlives the component that subscribed.
+    Event<>& quitting() { return quitting_; }
 
     // Delayed calls (owner may be null for engine-level calls).
     void Invoke(Component* owner, std::function<void()> call, float delay, float repeat, std::string name);
@@ -150,6 +154,7 @@ private:
     std::vector<std::pair<int, EngineSystem*>> addedSystems_;  // registered during a hook
     int systemsDispatching_ = 0;
     std::vector<DelayedCall> delayed_;  // a heap on (due, order)
+    Event<> quitting_;
     uint64_t delayedOrder_ = 0;
     bool deadEntries_ = false;
 };

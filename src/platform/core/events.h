@@ -62,12 +62,30 @@ private:
 
 // Work posted from any thread runs on the main thread at the start of the next frame, in the order
 // it was posted.
+//
+// Lockstep (headless runs, where the same seed must replay the same bytes): work that a worker
+// thread is going to post is announced first with Expect, on the main thread. The start of the
+// frame after the announcement then waits for that work, up to a wall-clock limit, so it always
+// lands in that frame however long the thread took. Work still missing at the limit lands whenever
+// it comes (the run is then no longer reproducible, and the log says so).
 class MainThreadQueue {
 public:
+    using Ticket = uint64_t;  // 0: nothing announced
+
     static void Post(std::function<void()> work);
+    // Posts announced work; a ticket of 0 is a plain Post.
+    static void Post(std::function<void()> work, Ticket ticket);
     static void Drain();
     static void Clear();
     static size_t Pending();
+
+    // Off (0) by default; the limit is wall-clock seconds per frame.
+    static void SetLockstep(double wallLimitSeconds);
+    static bool lockstep();
+    // Announces work a worker will post; 0 when lockstep is off.
+    static Ticket Expect();
+    // The announced work will not come (its transfer was cancelled).
+    static void Forget(Ticket ticket);
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@ namespace engine {
 
 namespace {
 LogLevel g_minimum = LogLevel::Debug;
+Log::Listener g_listener;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
@@ -19,8 +20,12 @@ const char* Prefix(LogLevel level) {
 }  // namespace
 
 void Log::Write(LogLevel level, const std::string& line) {
-    std::fprintf(stderr, "%s%s\n", Prefix(level), line.c_str());
+    if (g_listener) g_listener(level, line);
+    if (level >= g_minimum) std::fprintf(stderr, "%s%s\n", Prefix(level), line.c_str());
 }
+
+void Log::SetListener(Listener listener) { g_listener = std::move(listener); }
+bool Log::HasListener() { return static_cast<bool>(g_listener); }
 
 void Log::SetMinimumLevel(LogLevel level) { g_minimum = level; }
 LogLevel Log::MinimumLevel() { return g_minimum; }

@@ -1,5 +1,6 @@
 #pragma once
 // Plain debug lines on stderr. Tests keep them quiet unless FARM_LOG is set.
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -13,6 +14,10 @@ public:
     // Lines below this level are dropped (default Debug: everything shows).
     static void SetMinimumLevel(LogLevel level);
     static LogLevel MinimumLevel();
+    // Sees every line, also those below the minimum level (tests read what was logged); null removes it.
+    using Listener = std::function<void(LogLevel, const std::string&)>;
+    static void SetListener(Listener listener);
+    static bool HasListener();
 
     template <class... Args> static void Debug(const Args&... args) { Emit(LogLevel::Debug, args...); }
     template <class... Args> static void Info(const Args&... args) { Emit(LogLevel::Info, args...); }
@@ -21,7 +26,7 @@ public:
 
 private:
     template <class... Args> static void Emit(LogLevel level, const Args&... args) {
-        if (level < MinimumLevel()) return;
+        if (level < MinimumLevel() && !HasListener()) return;
         std::ostringstream out;
         (out << ... << args);
         Write(level, out.str());

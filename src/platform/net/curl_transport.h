@@ -18,6 +18,7 @@ public:
     CurlTransport& operator=(const CurlTransport&) = delete;
 
     std::shared_ptr<WebTransfer> Start(const WebFetch& fetch, Completion done) override;
+    bool answersFromWorkerThreads() const override { return true; }
 
     class Transfer;
 

@@ -23,6 +23,7 @@ struct WebExchange {
     bool hasOwner = false;
     ObjectId owner;
     std::shared_ptr<WebTransfer> transfer;
+    MainThreadQueue::Ticket ticket = 0;  // the announced result, in lockstep runs
 
     bool OwnerAlive() const { return !hasOwner || ObjectTable::Lookup(owner) != nullptr; }
 };
@@ -58,6 +59,7 @@ public:
         dropped.swap(pending_);
         for (auto& exchange : dropped) {
             if (exchange->transfer) exchange->transfer->Cancel();
+            MainThreadQueue::Forget(exchange->ticket);
             exchange->stage = Stage::Done;
             exchange->result = {WebError::Aborted, 0, 0, {}, "Request aborted by an engine reset"};
             exchange->callback = nullptr;
@@ -101,10 +103,9 @@ void Deliver(const std::weak_ptr<WebExchange>& weak, WebResult result) {
     CallBack(exchange, callback);
 }
 
-void PostResult(std::weak_ptr<WebExchange> weak, WebResult result) {
-    MainThreadQueue::Post([weak = std::move(weak), result = std::move(result)]() mutable {
-        Deliver(weak, std::move(result));
-    });
+void PostResult(std::weak_ptr<WebExchange> weak, WebResult result, MainThreadQueue::Ticket ticket = 0) {
+    MainThreadQueue::Post([weak = std::move(weak), result = std::move(result)]() mutable { Deliver(weak, std::move(result)); },
+                          ticket);
 }
 
 Routine WaitUntilDone(WebRequest request) {
@@ -161,14 +162,18 @@ void WebRequest::Send(Callback onComplete, const Object* owner) {
         return;
     }
     // Only a weak handle travels with the transfer: the exchange is always freed on this thread.
+    WebTransport& transport = Transport();
+    MainThreadQueue::Ticket ticket = transport.answersFromWorkerThreads() ? MainThreadQueue::Expect() : 0;
+    exchange.ticket = ticket;
     exchange.transfer =
-        Transport().Start(exchange.fetch, [weak](WebResult result) { PostResult(weak, std::move(result)); });
+        transport.Start(exchange.fetch, [weak, ticket](WebResult result) { PostResult(weak, std::move(result), ticket); });
 }
 
 void WebRequest::Abort() {
     WebExchange& exchange = *exchange_;
     if (exchange.stage == Stage::Done) return;
     if (exchange.transfer) exchange.transfer->Cancel();
+    MainThreadQueue::Forget(exchange.ticket);
     Callback callback = Resolve(exchange, {WebError::Aborted, 0, 0, {}, "Request aborted"});
     if (callback)
         MainThreadQueue::Post([exchange = exchange_, callback = std::move(callback)] { CallBack(exchange, callback); });

@@ -32,6 +32,9 @@ public:
 
     virtual ~WebTransport() = default;
     virtual std::shared_ptr<WebTransfer> Start(const WebFetch& fetch, Completion done) = 0;
+    // True when `done` is called from worker threads: in lockstep runs the request then announces
+    // its result to the main-thread queue, so it lands in a fixed frame.
+    virtual bool answersFromWorkerThreads() const { return false; }
 };
 
 }  // namespace engine

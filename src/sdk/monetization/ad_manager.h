@@ -8,9 +8,23 @@
 
 #include "platform/core/component.h"
 #include "platform/core/events.h"
+#include "platform/core/game_object.h"
 #include "platform/core/object.h"
+#include "platform/routine/routine.h"
+#include "sdk/core/tern_enums.h"
+#include "sdk/monetization/ad_settings.h"
+
+namespace Tern::Utility {
+class CustomGDPR;
+}
 
 namespace Tern::Monetization {
+
+class GooglesAdsController;
+class FlooringAppOpenAdController;
+class FlooringInterstitialAdController;
+class FlooringRewardedInterstitialAdController;
+class FlooringRewardedAdController;
 
 class AdManager : public engine::Component {
 public:
@@ -18,6 +32,7 @@ public:
     using RewardCallback = std::function<void(bool)>;
 
     static inline engine::Ref<AdManager> _instance;
+    static inline Tern::BannerPosition BannerPosition = Tern::BannerPosition::Top;
 
     // Raised only when they have subscribers.
     static inline engine::Event<> OnAdOpenedEvent;
@@ -47,11 +62,52 @@ public:
     static void InterstitialClosed(const std::string& status);
     static void RewardGiven(bool given, const std::string& placement);
 
-    // Drops the pending callbacks (a fresh process).
+    // The ad part of the boot (TernManager calls it once analytics are up): consent, the ad
+    // network's start, then the staged creation of the ad formats 0.1 s apart, the SDK-initialised
+    // call and, appOpenStartDelay seconds later, the first app-open request ("First_Time").
+    static void InitializeAd();
+    static void EnableGDPR(std::function<void()> onComplete);
+    static void AdsInitialized();
+    static void InitializeAppOpen();
+    static void InitializeBanner(bool showOnStart);
+    static void InitializeInterstitial();
+    static void InitializeRewardedInterstitial();
+    static void InitializeRewarded();
+    static void InitializeInterstitialTimer();
+    static void EnableTimerInterstitial();
+    static void InitializeRemoteVariables() {}  // no remote configuration is fetched
+    static void ShowAppOpen(const std::string& placement);
+    static bool RemoteCompleteAds() { return _remoteCompleteAds; }
+
+    void Awake() override;
+
+    // Drops the pending callbacks and the start-up's state (a fresh process).
     static void ResetState();
+
+    template <class V> static void Describe(V& v) { Component::Describe(v); }
 
 private:
     static bool IsOnline();
+    static engine::GameObject* ManagerObject();
+    template <class Waterfall> static Waterfall* MakeWaterfall(const char* name, const char* status);
+    engine::Routine StagedStartUp();
+
+    static inline AdSettings _adSettings;
+    static inline engine::Ref<engine::GameObject> _adComingLayer;
+    static inline engine::Ref<engine::GameObject> _bannerBgLayer;
+    static inline engine::Ref<engine::GameObject> _mrecBgLayer;
+    static inline engine::Ref<engine::GameObject> _bannerAdController;
+    static inline engine::Ref<engine::GameObject> _timerAdCanvas;
+    static inline engine::Ref<FlooringAppOpenAdController> _flooringAppOpenAdController;
+    static inline engine::Ref<FlooringInterstitialAdController> _flooringInterstitialAdController;
+    static inline engine::Ref<FlooringRewardedInterstitialAdController> _flooringRewardedInterstitialAdController;
+    static inline engine::Ref<FlooringRewardedAdController> _flooringRewardedAdController;
+    static inline bool _startAppOpenCall = false;
+    static inline bool _remoteCompleteAds = true;
+    static inline bool _remoteAppOpen = true;
+    static inline engine::RoutineHandle _sdkInitializedCol;
+    static inline engine::Ref<Utility::CustomGDPR> _customGdpr;
+    static inline engine::Ref<GooglesAdsController> _googlesAdsController;
 
     static inline RewardCallback _rewardResults;
     static inline InterstitialCallback _interstitialClosed;

@@ -1,0 +1,43 @@
+#include "sdk/sdk_components.h"
+
+#include "platform/data/component_registry.h"
+#include "platform/services/analytics_clients.h"
+#include "sdk/analytics/analytics_manager.h"
+#include "sdk/analytics/firebase_controller.h"
+#include "sdk/analytics/mmp_event_tracker.h"
+#include "sdk/core/splash_controller.h"
+#include "sdk/core/tern_manager.h"
+#include "sdk/core/tern_status_script.h"
+#include "sdk/monetization/ad_manager.h"
+#include "sdk/monetization/flooring_ad_controllers.h"
+#include "sdk/monetization/googles_ads_controller.h"
+#include "sdk/utility/app_tracking_transparency_manager.h"
+#include "sdk/utility/custom_gdpr.h"
+#include "sdk/utility/internet_manager.h"
+
+namespace Tern {
+
+void RegisterSdkComponents(engine::ComponentRegistry& registry) {
+    registry.Add<TernManager>();
+    registry.Add<SplashController>();
+    registry.Add<TernStatusScript>()
+        .Operation("ShowStatusInfo", &TernStatusScript::ShowStatusInfo)
+        .Operation("HideStatusInfo", &TernStatusScript::HideStatusInfo)
+        .Operation("UpdateStatusInfo", &TernStatusScript::UpdateStatusInfo);
+    registry.Add<Utility::InternetManager>();
+    registry.Add<Utility::AppTrackingTransparencyManager>();
+    registry.Add<Utility::CustomGDPR>();
+    registry.Add<Analytics::AnalyticsManager>();
+    registry.Add<Analytics::FirebaseController>();
+    registry.Add<Analytics::MMP::MMPEventTracker>();
+    registry.Add<Analytics::MMP::AirbridgeManager>();
+    registry.Add<Monetization::AdManager>();
+    registry.Add<Monetization::GooglesAdsController>();
+    registry.Add<Monetization::FlooringAppOpenAdController>();
+    registry.Add<Monetization::FlooringInterstitialAdController>();
+    registry.Add<Monetization::FlooringRewardedInterstitialAdController>();
+    registry.Add<Monetization::FlooringRewardedAdController>();
+    registry.Add<engine::GameAnalyticsClientObject>();
+}
+
+}  // namespace Tern
