@@ -19,6 +19,9 @@
 #include "platform/data/scene_manager.h"
 #include "platform/data/state_dump.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/services/event_log.h"
+#include "platform/services/service_files.h"
+#include "platform/services/services.h"
 
 namespace headless {
 
@@ -41,6 +44,22 @@ std::string TakeSceneError() {
 int Refuse(const std::string& message) {
     std::cerr << "farmstead: " << message << '\n';
     return kExitError;
+}
+
+// Headless runs replay exactly: work from other threads (web answers, the analytics client's
+// dependency check) lands in the frame after it was started, waiting up to this long for it.
+constexpr double kLockstepWallLimitSeconds = 5;
+
+int PrintEvents(const Options& options) {
+    std::filesystem::path file = options.eventsFile;
+    if (file.empty()) file = ResolveDataDirectory(options.dataDir) / EventLog::kFileName;
+    std::vector<nlohmann::ordered_json> events;
+    std::string error;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return Refuse(file.string() + ": no event log yet (the game writes it as it plays)");
+    if (!EventLog::ReadFile(file, events, error)) return Refuse(error);
+    std::cout << EventLog::Table(events);
+    return kExitOk;
 }
 
 bool WriteDump(const std::string& path, const ComponentRegistry& registry) {
@@ -184,6 +203,7 @@ int Main(int argc, const char* const* argv) {
         std::cout << Usage(program);
         return kExitOk;
     }
+    if (options.events) return PrintEvents(options);
     const bool script = !options.scriptFile.empty();
     const bool screenshot = !options.window.screenshotPath.empty();
     bool windowed = !options.headless && (!script || screenshot) && desktop::DisplayAvailable();
@@ -191,17 +211,21 @@ int Main(int argc, const char* const* argv) {
         std::cerr << "farmstead: " << (options.scriptFile.empty() ? "no display" : "a script runs") << ": running headless\n";
     if (!windowed && screenshot) return Refuse("--screenshot needs a window (a display)");
 
+    std::filesystem::path dataDir = ResolveDataDirectory(options.dataDir);
     try {
-        PrefStore::Open(ResolveDataDirectory(options.dataDir));
+        PrefStore::Open(dataDir);
     } catch (const PrefStoreError& e) {
         return Refuse(e.what());
     }
+    ServiceFiles::SetDirectory(dataDir);
+    if (!windowed) MainThreadQueue::SetLockstep(kLockstepWallLimitSeconds);
 
     const ComponentRegistry& registry = GameRegistry();
     std::string assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
     auto assets = std::make_shared<DirectoryAssets>(assetsDir);
     Assets::Use(assets);
     if (LoadResult configured = SceneManager::Configure(registry, assets); !configured) return Refuse(configured.error);
+    if (LoadResult standIns = Services::LoadStandInSettings(); !standIns) return Refuse(standIns.error);
     SceneManager::SetErrorHandler([](const std::string& error) {
         if (PendingSceneError().empty()) PendingSceneError() = error;
     });

@@ -38,6 +38,7 @@ std::string Usage(const std::string& program) {
            "  --minutes M    game minutes the bot plays (headless default 10; the window: until closed)\n"
            "  --start-farm N start a fresh game on farm N (the data directory must hold no saved game)\n"
            "  --report FILE  write the bot's report as JSON (the same seed writes the same report)\n"
+           "  --events [FILE]  print the analytics events (default: events.jsonl in the data directory) and stop\n"
            "  --window WxH   the window's size (default 540x960); --fullscreen for the whole screen\n"
            "  --screenshot FILE  write the last frame of a windowed run (--frames/--seconds) as PNG;\n"
            "                 with --script, the frame where the script leaves the game\n"
@@ -100,6 +101,14 @@ std::string ParseOptions(int argc, const char* const* argv, Options& out) {
                                   : flag == "--dump"   ? out.dumpFile
                                                        : out.reportFile;
             target = value;
+        } else if (flag == "--events") {
+            out.events = true;
+            if (inlineValue) {
+                if (value.empty()) return "--events needs a file after '='";
+                out.eventsFile = value;
+            } else if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) {
+                out.eventsFile = argv[++i];
+            }
         } else if (flag == "--seed") {
             if (!takesValue(error)) return error;
             if (!ParseNumber(value, out.seed)) return "--seed needs a whole number, got '" + std::string(value) + "'";
@@ -123,6 +132,8 @@ std::string ParseOptions(int argc, const char* const* argv, Options& out) {
     if (!out.scriptFile.empty() && (out.frames >= 0 || out.seconds >= 0))
         return "--frames and --seconds do not go with --script: the script says how long to run";
     if (out.frames >= 0 && out.seconds >= 0) return "give --frames or --seconds, not both";
+    if (out.events && (out.autoplay || !out.scriptFile.empty() || out.sceneGiven || out.frames >= 0 || out.seconds >= 0))
+        return "--events only prints the event log: it does not go with --autoplay, --script, --scene, --frames or --seconds";
     if (!out.autoplay && (out.minutes >= 0 || out.startFarm >= 0 || !out.reportFile.empty()))
         return "--minutes, --start-farm and --report go with --autoplay";
     if (out.autoplay && (!out.scriptFile.empty() || out.sceneGiven || out.frames >= 0 || out.seconds >= 0))

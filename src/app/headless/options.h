@@ -23,6 +23,8 @@ struct Options {
     double minutes = -1;     // its game minutes; -1: not given
     int startFarm = -1;      // a fresh game on this farm; -1: the saved game as it is
     std::string reportFile;  // the bot's report (JSON)
+    bool events = false;     // print the analytics event log as a table and stop
+    std::string eventsFile;  // empty: events.jsonl in the data directory
     desktop::DesktopOptions window;  // --window WxH, --fullscreen, --screenshot FILE, --font FILE
 };
 

@@ -71,6 +71,7 @@ engine::Routine InternetManager::Check() {
     const TernSettings* settings = TernManager::TernSettings();
     std::string address = settings ? settings->blankPageUrl : std::string();
     if (address.empty()) {
+        co_await engine::NextFrame{};  // answers as a request would: never inside the call that started it
         _internetStatus = true;
     } else {
         _request = engine::WebRequest::Get(URLAntiCacheRandomizer(address));
