@@ -97,6 +97,7 @@ struct ButtonView {
     int argument = 0;
     bool ad = false;      // the choice plays an ad
     bool closes = false;  // it only hides its panel
+    std::string label;    // the text written on it, as shown
 };
 
 struct FarmerView {

@@ -40,6 +40,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
 
 namespace autoplay {
 
@@ -158,7 +159,10 @@ FarmView Perception::Look() {
     PlayerController* farmer = PlayerController::instance.get();
     engine::Scene scene = engine::SceneManager::GetActiveScene();
     view.playing = farmer != nullptr && farmer->gameObject()->activeInHierarchy() && UiManager::instance && scene.buildIndex >= 2;
-    if (!view.playing) return view;
+    if (!view.playing) {
+        LookAtForm(view);
+        return view;
+    }
     view.farm = scene.buildIndex - 2;
     if (catalogue_.farmer != farmer->id() || view.time - catalogue_.madeAt >= kCatalogueSeconds) MakeCatalogue(farmer->id(), view.time);
 
@@ -409,6 +413,20 @@ void Perception::LookAtPanel(FarmView& view) {
         seen.argument = call.argument.intValue;
         seen.ad = call.operation.ends_with("Ad");
         seen.closes = call.operation == "SetActive" && call.argument.kind == engine::EventArgument::Kind::Bool && !call.argument.boolValue;
+        view.buttons.push_back(std::move(seen));
+    }
+}
+
+void Perception::LookAtForm(FarmView& view) {
+    for (const engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
+        if (!button->IsInteractable() || !OnPanel(button)) continue;
+        const auto* rect = button->GetComponent<engine::RectTransform>();
+        std::array<engine::Vector2, 4> corners;
+        if (rect == nullptr || !rect->GetScreenCorners(corners)) continue;
+        ButtonView seen;
+        seen.path = NameOf(button->gameObject());
+        seen.screen = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+        if (const auto* text = button->GetComponentInChildren<engine::Text>()) seen.label = text->plainText();
         view.buttons.push_back(std::move(seen));
     }
 }

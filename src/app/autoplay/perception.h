@@ -74,6 +74,8 @@ private:
     void LookAtPiles(FarmView& view);
     void LookAtItems(FarmView& view) const;
     void LookAtPanel(FarmView& view);
+    // Before the farm: the buttons of a form over the whole screen (the consent form), by label.
+    void LookAtForm(FarmView& view);
 
     // The scene's zones, each with the station it leads to (fields, racks, tables, pens, the gate,
     // then the zones of stations the bot does not know).

@@ -145,7 +145,7 @@ const ZoneView* Planner::NextZone(const FarmView& view) {
 Intent Planner::Decide(const FarmView& view) {
     for (auto it = blockedUntil_.begin(); it != blockedUntil_.end();)
         it = it->second <= view.time ? blockedUntil_.erase(it) : std::next(it);
-    if (!view.playing) return Wait(view, "wait for the farm to load");
+    if (!view.playing) return view.buttons.empty() ? Wait(view, "wait for the farm to load") : AnswerForm(view.buttons);
 
     if (!view.buttons.empty()) return Answer(view.buttons);
     // The stick is gone (the gate walks the farmer out): hands off until it is back.
@@ -178,6 +178,20 @@ Intent Planner::Answer(const std::vector<ButtonView>& buttons) {
     tap.purpose = Intent::Purpose::Answer;
     tap.screen = choice->screen;
     tap.doing = choice->closes ? "close " + choice->path : "choose " + choice->operation + " " + std::to_string(choice->argument);
+    tap.key = "tap " + choice->path;
+    return tap;
+}
+
+// A form before the farm (the consent form): the bot says yes, as a player who wants to play.
+Intent Planner::AnswerForm(const std::vector<ButtonView>& buttons) {
+    const ButtonView* choice = &buttons.front();
+    for (const ButtonView& b : buttons)
+        if (b.label == "ACCEPT") choice = &b;
+    Intent tap;
+    tap.kind = Intent::Kind::Tap;
+    tap.purpose = Intent::Purpose::Answer;
+    tap.screen = choice->screen;
+    tap.doing = "answer " + choice->path + " (" + choice->label + ")";
     tap.key = "tap " + choice->path;
     return tap;
 }

@@ -45,6 +45,7 @@ public:
 
     // The button to tap on an open panel.
     static Intent Answer(const std::vector<ButtonView>& buttons);
+    static Intent AnswerForm(const std::vector<ButtonView>& buttons);
 
 private:
     // What to do when no panel is open.
