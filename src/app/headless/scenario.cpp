@@ -8,6 +8,7 @@
 #include <sstream>
 #include <variant>
 
+#include "app/headless/blank_page.h"
 #include "game/player/joystick_controls.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
@@ -135,6 +136,7 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::Commands() {
         {"device", 2, 2, &ScenarioRunner::Device},
         {"dump", 1, 1, &ScenarioRunner::Dump},
         {"kill", 0, 0, &ScenarioRunner::Kill},
+        {"blank-page", 1, 1, &ScenarioRunner::BlankPageCommand},
     };
     return commands;
 }
@@ -585,6 +587,18 @@ void ScenarioRunner::ExpectEngine(const ScriptLine& line) {
     if (!CompareJson(seen, op, expected, comparable)) {
         if (!comparable) Error(line, "text compares only with == or !=");
         Fail(line, "saw " + seen.dump());
+    }
+}
+
+void ScenarioRunner::BlankPageCommand(const ScriptLine& line) {
+    const std::string& state = line.words[1].text;
+    std::string error;
+    if (state == "up") {
+        if (!BlankPage::Up(error)) Error(line, error);
+    } else if (state == "down") {
+        BlankPage::Down();
+    } else {
+        Error(line, "expected up or down, got '" + state + "'");
     }
 }
 

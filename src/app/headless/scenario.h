@@ -94,6 +94,7 @@ private:
     void Device(const ScriptLine&);
     void Dump(const ScriptLine&);
     void Kill(const ScriptLine&);
+    void BlankPageCommand(const ScriptLine&);
 
     void TapAt(engine::Vector2 point);
     static void PlaceAt(engine::GameObject* object, engine::Vector3 position);
