@@ -124,6 +124,17 @@ void TernManager::ResetState() {
     _adManager = {};
     _analyticsManager = {};
     OnSDKInitialized.Clear();
+    Utility::InternetManager::OnOnlineCheckComplete.Clear();
+    Analytics::FirebaseController::OnFirebaseInitialize.Clear();
+    Analytics::FirebaseController::DependencyStatus = engine::DependencyStatus::UnavailableOther;
+    Analytics::AnalyticsManager::supported = false;
+    Analytics::AnalyticsManager::_instance = {};
+    Analytics::AnalyticsManager::_firebaseController = {};
+    Monetization::AdManager::ResetState();
+    CustomDebug::ResetState();
+    Tern::TernSettings::_mrecdIdCounter = Tern::TernSettings::_bannerAdIdCounter = 0;
+    Tern::TernSettings::_interstitialAdIdCounter = Tern::TernSettings::_rewardedAdIdCounter = 0;
+    Tern::TernSettings::_appOpenAdIdCounter = 0;
 }
 
 }  // namespace Tern

@@ -56,7 +56,8 @@ public:
     void OnDisable() override;
     void Start() override;
 
-    // A fresh process: no manager, no cached settings, nothing subscribed (tests).
+    // The whole SDK as in a fresh process: no manager, no cached settings, nothing subscribed,
+    // nothing pending (tests).
     static void ResetState();
 
     template <class V> static void Describe(V& v) { Component::Describe(v); }

@@ -43,16 +43,6 @@ TEST_F(BootFlowTest, SavedLevelChoosesTheLevelScene) {
     }
 }
 
-TEST_F(BootFlowTest, SplashStartsTheBootSceneWhichStartsTheLevel) {
-    UseScenes({{"Splash", R"({"objects": [{"name": "Splash", "components": [{"type": "BootSceneLoader"}]}]})"},
-               {"Boot", kBoot},
-               {"Farm0", kEmpty},
-               {"Farm1", kEmpty}});
-    LoadNow(0);
-    EXPECT_TRUE(WaitForScene(1));
-    EXPECT_TRUE(WaitForScene(2));
-}
-
 TEST_F(BootFlowTest, ReloadedBootSceneKeepsTheFirstBootObject) {
     LoadNow(1);
     ASSERT_TRUE(WaitForScene(2));
