@@ -1,0 +1,91 @@
+// The event log beside the saved game: what it writes, that it keeps the newest events (and says
+// so), that a later run continues it, and the table --events prints.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "support/engine_fixture.h"
+#include "platform/services/event_log.h"
+#include "platform/services/service_files.h"
+
+using engine::EventLog;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+class EventLogTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::string pattern = "/tmp/farm-events-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        engine::ServiceFiles::SetDirectory(dir_);
+        EventLog::Reset();
+    }
+    void TearDown() override {
+        EventLog::Reset();
+        engine::ServiceFiles::SetDirectory({});
+        std::filesystem::remove_all(dir_);
+        EngineTest::TearDown();
+    }
+    std::filesystem::path file() const { return dir_ / EventLog::kFileName; }
+    std::vector<std::string> Lines() const {
+        std::ifstream in(file());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(EventLogTest, EachEventIsALineWithTheGameTimeAfterAHeader) {
+    Seconds(1.5f);
+    EventLog::Record({{"client", "GameAnalytics"}, {"kind", "design"}, {"event", "open_rack"}});
+    std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], R"({"log":"events.jsonl","keeps":"the newest 5000 events; older ones are dropped"})");
+    Json event = Json::parse(lines[1]);
+    EXPECT_NEAR(event["time"].get<double>(), 1.5, 0.02);
+    EXPECT_EQ(event["event"], "open_rack");
+}
+
+TEST_F(EventLogTest, TheFileKeepsTheNewestEventsAndALaterRunContinuesIt) {
+    for (size_t i = 0; i < EventLog::kKeptEvents + 3; ++i) EventLog::Record({{"event", "e" + std::to_string(i)}});
+    std::vector<Json> events;
+    std::string error;
+    ASSERT_TRUE(EventLog::ReadFile(file(), events, error)) << error;
+    ASSERT_EQ(events.size(), EventLog::kKeptEvents);
+    EXPECT_EQ(events.front()["event"], "e3");
+    EXPECT_EQ(events.back()["event"], "e" + std::to_string(EventLog::kKeptEvents + 2));
+
+    EventLog::Reset();  // the next run
+    EventLog::Record({{"event", "next run"}});
+    ASSERT_TRUE(EventLog::ReadFile(file(), events, error)) << error;
+    ASSERT_EQ(events.size(), EventLog::kKeptEvents);
+    EXPECT_EQ(events.front()["event"], "e4");
+    EXPECT_EQ(events.back()["event"], "next run");
+}
+
+TEST_F(EventLogTest, TheTableShowsEachEventAndTheRuleARefusedOneBroke) {
+    EventLog::Record({{"client", "AppAnalytics"}, {"kind", "event"}, {"event", "Design"}, {"parameter", "open_rack"}, {"value", 1.0}});
+    EventLog::Record({{"client", "AppAnalytics"}, {"kind", "event"}, {"event", "1bad"}, {"refused", "an event name starts with a letter"}});
+    std::string table = EventLog::Table(EventLog::Events());
+    EXPECT_NE(table.find("AppAnalytics"), std::string::npos) << table;
+    EXPECT_NE(table.find("parameter=open_rack  value=1.0"), std::string::npos) << table;
+    EXPECT_NE(table.find("REFUSED: an event name starts with a letter"), std::string::npos) << table;
+    EXPECT_NE(table.find("2 events"), std::string::npos) << table;
+}
+
+TEST_F(EventLogTest, ABrokenFileIsNamedWithItsLine) {
+    std::ofstream(file()) << "{\"log\": \"events.jsonl\"}\n{\"event\": 1}\nnot json\n";
+    std::vector<Json> events;
+    std::string error;
+    EXPECT_FALSE(EventLog::ReadFile(file(), events, error));
+    EXPECT_EQ(error, file().string() + ":3: not a JSON object");
+}
+
+}  // namespace
