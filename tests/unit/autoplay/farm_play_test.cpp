@@ -17,7 +17,10 @@
 #include "platform/data/assets.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/json_read.h"
+#include "platform/core/events.h"
 #include "platform/data/scene_manager.h"
+#include "platform/services/services.h"
+#include "sdk/core/tern_manager.h"
 #include "platform/prefs/pref_store.h"
 #include "support/engine_fixture.h"
 
@@ -68,13 +71,19 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::PrefStore::UseInMemory();
+        // As in headless runs: the SDK's analytics check lands in a fixed frame.
+        engine::MainThreadQueue::SetLockstep(5);
     }
     void TearDown() override {
         EngineTest::TearDown();
+        engine::MainThreadQueue::SetLockstep(0);
         engine::PrefStore::Close();
     }
     // From the splash screen on, as a fresh install of farm `farm` opens.
     autoplay::PlayRecord Play(int farm, std::map<std::string, std::string> changed, double minutes) {
+        // A fresh process: the SDK boots again.
+        Tern::TernManager::ResetState();
+        engine::Services::Reset();
         auto assets = std::make_shared<ChangedAssets>(kGameAssets, std::move(changed));
         engine::Assets::Use(assets);
         engine::LoadResult configured = engine::SceneManager::Configure(GameRegistry(), assets);
