@@ -6,6 +6,7 @@
 #include "platform/core/time.h"
 #include "platform/data/scene_manager.h"
 #include "platform/net/scripted_transport.h"
+#include "platform/services/crash_reports.h"
 #include "platform/net/web_request.h"
 #include "platform/services/services.h"
 #include "sdk/core/splash_controller.h"
@@ -211,6 +212,26 @@ TEST_F(BootTest, ASecondManagerDestroysItselfAndSubscribesNothing) {
     engine::Engine::Get().ForEachObject([&](GameObject* o) { managers += o->GetComponent<TernManager>() != nullptr; });
     EXPECT_EQ(managers, 1);
     EXPECT_EQ(Count("ATT NotAvailable"), 1) << "the copy's handlers never ran";
+}
+
+TEST_F(BootTest, WithMediationTheNetworkStartLogsEachAdapterAndTheAdsStartWhateverTheyReport) {
+    WriteSettings(R"("adSettings": {"googleAds": {"mediationType": "Mediation"}})");
+    Services::LocalAds().behaviour.adapters = {{"LocalAdapter", 1}, {"SlowAdapter", 0}, {"OddAdapter", 2}};
+    Launch();
+    ASSERT_TRUE(WaitForScene(1));
+    EXPECT_TRUE(Logged("<color=#A4FF00>GoogleAds</color> Adapter: LocalAdapter is initialized."));
+    EXPECT_TRUE(Logged("<color=#A4FF00>GoogleAds</color> Adapter: SlowAdapter not ready."));
+    EXPECT_FALSE(Logged("OddAdapter")) << "other states write nothing";
+    EXPECT_TRUE(TernManager::TernInitialized());
+}
+
+TEST_F(BootTest, QuittingSwitchesOffTheCrashReportsExceptionCapture) {
+    Launch();
+    Frames(2);
+    ASSERT_TRUE(engine::CrashReports::captureExceptions());
+    engine::Engine::Get().SendApplicationQuit();
+    EXPECT_FALSE(engine::CrashReports::captureExceptions());
+    engine::CrashReports::SetCaptureExceptions(true);
 }
 
 class ConsentTest : public sdk_test::SdkTest {};
