@@ -13,7 +13,6 @@ class TernStatusScript : public engine::Component {
 public:
     engine::Ref<engine::Text> _statusText;
     std::string _statusInfo = "SDKStart";
-    float _animateDelay = 0.1f;  // declared by the status line's design; nothing animates it
 
     void ShowStatusInfo();
     void HideStatusInfo();
@@ -24,7 +23,6 @@ public:
         Component::Describe(v);
         v.Field("_statusText", &TernStatusScript::_statusText);
         v.Field("_statusInfo", &TernStatusScript::_statusInfo);
-        v.Field("_animateDelay", &TernStatusScript::_animateDelay);
     }
 };
 
