@@ -20,8 +20,11 @@ rm -rf -- "$data" && mkdir -p -- "$data" || exit 1
 expected_exit=$(sed -n 's/^# expect-exit: *\([0-9][0-9]*\).*/\1/p' "$script" | head -n 1)
 [ -n "$expected_exit" ] || expected_exit=0
 
-# Relative paths in the script (dump FILE) land in the data directory.
-output=$(cd "$data" && "$binary" --headless --data-dir "$data" --assets "$assets" --script "$script" 2>&1)
+# A script that takes screenshots draws them in a window (it needs a display); the others run
+# without one. Relative paths in the script (dump FILE, screenshot FILE) land in the data directory.
+mode=--headless
+if grep -q '^screenshot ' "$script"; then mode=; fi
+output=$(cd "$data" && "$binary" $mode --data-dir "$data" --assets "$assets" --script "$script" 2>&1)
 code=$?
 printf '%s\n' "$output"
 

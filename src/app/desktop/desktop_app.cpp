@@ -22,8 +22,6 @@ namespace desktop {
 
 namespace {
 
-constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
 bool ParseInt(const std::string& text, int& out) {
     char* end = nullptr;
     long value = std::strtol(text.c_str(), &end, 10);
@@ -50,15 +48,17 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-// The pictures' sizes in canvas units (their SVG sources are 128 units square), for SetNativeSize.
+}  // namespace
+
+const char* DefaultFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"; }
+
+// The pictures' sizes in canvas units (their SVG sources are 128 units square).
 void RegisterPictureSizes(const Renderer& renderer, const std::string& picturesDirectory) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(picturesDirectory, ec))
         if (entry.path().extension() == ".png" && renderer.FindPicture(entry.path().stem().string()))
             engine::SpriteSizes::Set(entry.path().stem().string(), {128, 128});
 }
-
-}  // namespace
 
 bool DisplayAvailable() {
     const char* x11 = std::getenv("DISPLAY");
@@ -117,7 +117,7 @@ int RunDesktop(const DesktopOptions& options, const std::function<void()>& bootS
 
     const std::string assets = GeneratedAssetDirectory(options);
     Renderer renderer;
-    if (!renderer.Init({options.fontPath.empty() ? kDefaultFont : options.fontPath, assets + "/pictures"}, error)) {
+    if (!renderer.Init({options.fontPath.empty() ? DefaultFontPath() : options.fontPath, assets + "/pictures"}, error)) {
         engine::Log::Error("desktop: ", error);
         return 2;
     }

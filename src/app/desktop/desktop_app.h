@@ -39,4 +39,11 @@ bool ParseDesktopFlag(const std::vector<std::string>& args, size_t& i, DesktopOp
 // binary, else the build tree that made this library.
 std::string GeneratedAssetDirectory(const DesktopOptions& options);
 
+// The font labels use when none is asked for: DejaVu Sans Bold.
+const char* DefaultFontPath();
+
+class Renderer;
+// Tells the UI the pictures' sizes in canvas units (for SetNativeSize).
+void RegisterPictureSizes(const Renderer& renderer, const std::string& picturesDirectory);
+
 }  // namespace desktop

@@ -238,6 +238,7 @@ bool Renderer::Init(const RendererAssets& assets, std::string& error) {
 }
 
 void Renderer::Shutdown() {
+    ReleaseFrameTarget();
     glDeleteProgram(shapeProgram_);
     glDeleteProgram(uiProgram_);
     glDeleteVertexArrays(GLsizei(meshVao_.size()), meshVao_.data());
@@ -262,6 +263,7 @@ void Renderer::BeginFrame(int width, int height, engine::Color sky) {
     shadows_.clear();
     transparent_.clear();
     ui_.clear();
+    targetBound_ = UseFrameTarget(width, height);
     glViewport(0, 0, width, height);
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -428,7 +430,7 @@ void Renderer::EndFrame() {
     for (size_t k = 0; k < opaque_.size(); ++k) Queue(k, opaque_[k].data(), opaque_[k].size(), Pass::Solid);
     for (size_t k = 0; k < mirrored_.size(); ++k) Queue(k, mirrored_[k].data(), mirrored_[k].size(), Pass::SolidMirrored);
     // Shadows are soft blurs: the coarse disc serves them all.
-    Queue(Slot(MeshKind::Disc, kMeshDetails - 1), shadows_.data(), shadows_.size(), Pass::Blended);
+    Queue(Slot(MeshKind::Disc, kMeshDetails - 1), shadows_.data(), shadows_.size(), Pass::Shadow);
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const Transparent& a, const Transparent& b) { return a.depth > b.depth; });
     for (size_t i = 0; i < transparent_.size();) {
@@ -453,13 +455,19 @@ void Renderer::EndFrame() {
                      GL_STREAM_DRAW);
         bool blending = false;
         for (const Batch& batch : batches_) {
-            if (batch.pass == Pass::Blended && !blending) {
+            bool blended = batch.pass == Pass::Shadow || batch.pass == Pass::Blended;
+            if (blended && !blending) {
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
                 glDepthMask(GL_FALSE);
                 blending = true;
             }
+            if (batch.pass == Pass::Shadow) {
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(-2, -8);
+            }
             DrawBatch(batch);
+            glDisable(GL_POLYGON_OFFSET_FILL);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_CULL_FACE);
@@ -467,6 +475,76 @@ void Renderer::EndFrame() {
     }
     DrawScreen();
     glBindVertexArray(0);
+    if (targetBound_) ResolveFrameTarget();
+}
+
+namespace {
+// Samples per pixel asked of the frame target: smooth edges at a software GL's cost of about a
+// fifth more per frame (bench_desktop's frame figures).
+constexpr GLint kWantedSamples = 4;
+}  // namespace
+
+bool Renderer::UseFrameTarget(int width, int height) {
+    if (width != targetWidth_ || height != targetHeight_) {
+        ReleaseFrameTarget();
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        samples_ = std::min(kWantedSamples, most);
+        targetWidth_ = width, targetHeight_ = height;
+        if (samples_ < 2) {
+            samples_ = 1;
+            return false;
+        }
+        glGenRenderbuffers(1, &msaaColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+        glGenRenderbuffers(1, &msaaDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+        glGenFramebuffers(1, &msaaFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        // GL ES resolves samples only into a target of the same format; the window's may differ.
+        glGenRenderbuffers(1, &resolveColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glGenFramebuffers(1, &resolveFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            ReleaseFrameTarget();
+            targetWidth_ = width, targetHeight_ = height;
+            samples_ = 1;
+            return false;
+        }
+    }
+    if (msaaFbo_ == 0) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    return true;
+}
+
+void Renderer::ResolveFrameTarget() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::ReleaseFrameTarget() {
+    glDeleteFramebuffers(1, &msaaFbo_);
+    glDeleteFramebuffers(1, &resolveFbo_);
+    glDeleteRenderbuffers(1, &msaaColor_);
+    glDeleteRenderbuffers(1, &msaaDepth_);
+    glDeleteRenderbuffers(1, &resolveColor_);
+    msaaFbo_ = resolveFbo_ = msaaColor_ = msaaDepth_ = resolveColor_ = 0;
+    targetWidth_ = targetHeight_ = 0;
 }
 
 void Renderer::DrawScreen() {
@@ -491,16 +569,25 @@ void Renderer::DrawScreen() {
     ++drawCalls_;
 }
 
-bool Renderer::Screenshot(const std::string& path, std::string& error) const {
+std::vector<unsigned char> Renderer::ReadPixels() const {
     std::vector<unsigned char> pixels(size_t(width_) * height_ * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    // GL rows run bottom up; PNG rows top down.
+    // GL rows run bottom up; pictures' rows top down.
     std::vector<unsigned char> flipped(pixels.size());
     size_t row = size_t(width_) * 3;
     for (int y = 0; y < height_; ++y)
         std::copy_n(&pixels[size_t(height_ - 1 - y) * row], row, &flipped[size_t(y) * row]);
-    if (!stbi_write_png(path.c_str(), width_, height_, 3, flipped.data(), int(row))) {
+    return flipped;
+}
+
+bool Renderer::Screenshot(const std::string& path, std::string& error) const {
+    return WritePng(path, width_, height_, ReadPixels(), error);
+}
+
+bool Renderer::WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb,
+                        std::string& error) {
+    if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3)) {
         error = "cannot write " + path;
         return false;
     }

@@ -3,6 +3,8 @@
 // lit by one directional light), blob shadows in one batch, transparent shapes back to front, then
 // screen-space quads, pictures and text in one batch. All of a frame's instances go up in one
 // buffer. It knows nothing of the engine's objects (scene_view.h walks those).
+// A frame is drawn into a multisampled target (smooth edges where the GL offers samples) and
+// resolved into the window's back buffer by EndFrame.
 #include <array>
 #include <string>
 #include <vector>
@@ -89,12 +91,17 @@ public:
     void EndFrame();
 
     int drawCalls() const { return drawCalls_; }
+    int samples() const { return samples_; }  // per pixel of the frame target (1: none)
     int culledShapes() const { return culled_; }
     size_t triangles() const { return triangles_; }  // 3D triangles sent to the GL (before face culling)
     int width() const { return width_; }
     int height() const { return height_; }
+    // The finished frame's pixels, RGB, rows top down.
+    std::vector<unsigned char> ReadPixels() const;
     // Reads the back buffer of the finished frame into an RGB PNG.
     bool Screenshot(const std::string& path, std::string& error) const;
+    static bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb,
+                         std::string& error);
 
 private:
     struct Instance {
@@ -114,7 +121,9 @@ private:
         float picture;  // 0: font atlas alpha (glyphs, solid), 1: picture atlas colour
     };
     static Instance MakeInstance(const Mat4& model, engine::Color color, ShapeStyle style);
-    enum class Pass { Solid, SolidMirrored, Blended };
+    // Shadows blend like see-through shapes and are pulled towards the eye, so a shadow lying on a
+    // ground plane or a path at its height never fights it for the pixel (stripes).
+    enum class Pass { Solid, SolidMirrored, Shadow, Blended };
     struct Batch {
         size_t slot, first, count;
         Pass pass;
@@ -124,6 +133,11 @@ private:
     // The mesh slot to draw a shape with, or kSlots when it lies outside the view.
     size_t SlotFor(MeshKind kind, const Mat4& model, float& depth) const;
     void DrawScreen();
+    // The multisampled frame target at the frame's size; false (draw straight into the window) when
+    // the GL offers no samples.
+    bool UseFrameTarget(int width, int height);
+    void ResolveFrameTarget();
+    void ReleaseFrameTarget();
     void Push2D(const Frame2D& frame, float x, float y, float u, float v, engine::Color c, float picture = 0);
 
     GLuint shapeProgram_ = 0, uiProgram_ = 0;
@@ -137,6 +151,9 @@ private:
     std::vector<std::string> warnings_;
 
     int width_ = 0, height_ = 0;
+    GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0, samples_ = 1;
+    bool targetBound_ = false;
     Mat4 view_, projection_;
     Light light_;
     std::array<engine::Vector4, 6> frustum_{};  // planes: inside where dot(xyz, p) + w >= 0

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <typeinfo>
 
 #include "app/desktop/character_motion.h"
@@ -96,9 +97,32 @@ Vector3 ParticleDirection(uint32_t seed) {
 
 int32_t PropertyId(const char* name) { return engine::Shader::PropertyToID(name); }
 
+bool IsMover(const engine::GameObject& object) {
+    for (const auto& component : object.components())
+        if (typeid(*component) == typeid(engine::Animator) || IsBodyOrAgent(*component)) return true;
+    return false;
+}
+
+// Carried items sit under their carrier (a stack's column, a customer's hands).
+bool RidesAMover(const engine::GameObject& object) {
+    for (const engine::Transform* t = object.transform()->parent(); t != nullptr; t = t->parent())
+        if (IsMover(*t->gameObject())) return true;
+    return false;
+}
+
+// The box a laid-out label covers, in its own units around its anchor.
+PixelRect BlockBounds(const TextBlock& block, const std::function<float(const std::string&)>& measure) {
+    PixelRect r{1e30f, 1e30f, -1e30f, -1e30f};
+    for (const PlacedRun& run : block.runs) {
+        r.x0 = std::min(r.x0, run.x), r.x1 = std::max(r.x1, run.x + measure(run.text));
+        r.y0 = std::min(r.y0, run.y), r.y1 = std::max(r.y1, run.y + block.lineHeight);
+    }
+    return r;
+}
+
 }  // namespace
 
-const engine::Camera* SceneView::Draw(int width, int height) {
+const engine::Camera* SceneView::Draw(int width, int height, const std::vector<PixelRect>& covered) {
     width_ = width;
     height_ = height;
     counts_ = {};
@@ -118,7 +142,7 @@ const engine::Camera* SceneView::Draw(int width, int height) {
     });
     for (const engine::InstancedMesh& batch : engine::Graphics::InstancedMeshes()) DrawInstanced(batch);
     renderer_.SetLight(light_);
-    DrawLabels();
+    DrawLabels(covered);
     return camera;
 }
 
@@ -196,7 +220,7 @@ void SceneView::DrawObject(const engine::GameObject& object) {
         Mat4 matrix = PosedMatrix(object);
         for (const engine::Shape* shape : objectShapes_) DrawShape(*shape, matrix);
     }
-    if (mover) DrawShadow(object, objectShapes_);
+    if (mover && !RidesAMover(object)) DrawShadow(object, objectShapes_);
 }
 
 void SceneView::DrawShape(const engine::Shape& shape, const Mat4& objectMatrix) {
@@ -335,20 +359,45 @@ void SceneView::DrawInstanced(const engine::InstancedMesh& batch) {
     }
 }
 
-void SceneView::DrawLabels() {
-    // Far labels first, so nearer ones cover them.
-    std::sort(labels_.begin(), labels_.end(), [](const Label& a, const Label& b) { return a.depth > b.depth; });
+void SceneView::DrawLabels(const std::vector<PixelRect>& covered) {
+    // Placed nearest first, so a label slid under a panel gives way to a nearer one; drawn
+    // farthest first, so nearer ones cover the rest.
+    std::sort(labels_.begin(), labels_.end(), [](const Label& a, const Label& b) { return a.depth < b.depth; });
+    const PixelRect screen{0, 0, float(width_), float(height_)};
+    const float minPixels = MinLabelPixels(height_);
+    struct Placed {
+        const engine::RichTextLabel* label;
+        Frame2D frame;
+        PixelRect box;
+    };
+    std::vector<Placed> placed;
     for (const Label& entry : labels_) {
-        const engine::Transform* t = entry.label->transform();
-        Vector3 p = t->position(), scale = t->lossyScale();
-        float ox, oy, od, rx, ry, rd, dx, dy, dd;
-        if (!Project(p, ox, oy, od) || !Project(p + t->right() * (kLabelUnit * scale.x), rx, ry, rd) ||
-            !Project(p - t->up() * (kLabelUnit * scale.y), dx, dy, dd))
+        const engine::RichTextLabel& label = *entry.label;
+        const engine::Transform* t = label.transform();
+        Vector3 p = t->position();
+        float ox, oy, od, ux, uy, ud;
+        // The label's unit, as tall as the object's scale makes it, measured up the screen.
+        if (label.fontSize <= 0 || !Project(p, ox, oy, od) ||
+            !Project(p + eye_.up * (kLabelUnit * std::fabs(t->lossyScale().y)), ux, uy, ud))
             continue;
+        float unit = std::max(std::hypot(ux - ox, uy - oy), minPixels / label.fontSize);
+        auto measure = [&](const std::string& text) { return renderer_.TextWidth(text, label.fontSize); };
+        TextBlock block = LayOutText(label.runs(), label.fontSize, {0, 0}, label.alignment, 0, measure);
+        if (block.runs.empty()) continue;
+        PixelRect local = BlockBounds(block, measure);
+        PixelRect box{ox + local.x0 * unit, oy + local.y0 * unit, ox + local.x1 * unit, oy + local.y1 * unit};
+        float fromX = box.x0, fromY = box.y0;
+        bool movedUnder = false;
+        if (!PlaceLabel(box, screen, covered, &movedUnder)) continue;
+        if (movedUnder && std::any_of(placed.begin(), placed.end(), [&](const Placed& o) { return o.box.Overlaps(box); })) continue;
+        // Upright and facing the screen whichever way the label's object turns.
+        placed.push_back({&label, Frame2D{ox + box.x0 - fromX, oy + box.y0 - fromY, unit, 0, 0, unit}, box});
+    }
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
         RectFrame frame;
-        frame.frame = Frame2D{ox, oy, rx - ox, ry - oy, dx - ox, dy - oy};
+        frame.frame = it->frame;
         frame.size = {0, 0};  // the label's anchor sits on its position
-        DrawLabel(renderer_, *entry.label, frame, Color::white(), false);
+        DrawLabel(renderer_, *it->label, frame, Color::white(), false);
         ++counts_.labels;
     }
 }

@@ -4,11 +4,14 @@
 // size, offset and rotation (moved by its character's procedural motion), blob shadows under
 // movers (rigid bodies, navigation agents, animated characters), particles as billboards, line
 // renderers as ribbons, the instanced meshes game code recorded this frame (grass, bent by
-// "_Trample" and "_CollisionBending"), and world-space labels. It decides nothing: what is active
-// shows, what is not does not.
+// "_Trample" and "_CollisionBending"), and world-space labels, facing the camera and placed on the
+// screen by label_placement.h. It decides nothing: what is active shows, what is not does not.
+// An item riding a carrier (a bundle on the farmer's back) casts no shadow of its own: the
+// carrier's covers it.
 #include <string>
 #include <vector>
 
+#include "app/desktop/label_placement.h"
 #include "app/desktop/renderer.h"
 
 namespace engine {
@@ -33,7 +36,8 @@ public:
 
     // Begins the renderer's frame (cleared to the camera's background) and adds this frame's scene.
     // Returns the camera it drew through (null when the scene has none: then only the UI shows).
-    const engine::Camera* Draw(int width, int height);
+    // World labels keep clear of the `covered` rects (the HUD's panels, window pixels).
+    const engine::Camera* Draw(int width, int height, const std::vector<PixelRect>& covered = {});
     const SceneCounts& counts() const { return counts_; }
 
 private:
@@ -53,7 +57,7 @@ private:
     void DrawParticles(const engine::ParticleSystem& system);
     void DrawLine(const engine::LineRenderer& line);
     void DrawInstanced(const engine::InstancedMesh& batch);
-    void DrawLabels();
+    void DrawLabels(const std::vector<PixelRect>& covered);
     // The object's world matrix with its character's pose applied.
     Mat4 PosedMatrix(const engine::GameObject& object) const;
     bool Project(engine::Vector3 world, float& x, float& y, float& depth) const;

@@ -164,6 +164,24 @@ void UiView::Draw(const engine::Camera* camera, int framebufferHeight) {
     DrawJoysticks(framebufferHeight);
 }
 
+std::vector<PixelRect> UiView::TopPanels(int framebufferHeight) const {
+    std::vector<PixelRect> panels;
+    for (const engine::UiDrawItem& item : engine::UiSystem::Get().DrawList()) {
+        const auto* image = dynamic_cast<const engine::Image*>(item.graphic);
+        if (image == nullptr || image->color.a <= 0.01f || item.canvas == nullptr ||
+            item.canvas->renderMode == engine::RenderMode::WorldSpace)
+            continue;
+        PixelRect box{1e30f, 1e30f, -1e30f, -1e30f};
+        for (const engine::Vector3& corner : item.corners) {
+            Vector2 p = ScreenToWindow({corner.x, corner.y}, framebufferHeight);
+            box.x0 = std::min(box.x0, p.x), box.x1 = std::max(box.x1, p.x);
+            box.y0 = std::min(box.y0, p.y), box.y1 = std::max(box.y1, p.y);
+        }
+        if (box.width() > 0 && box.height() > 0 && box.y1 <= float(framebufferHeight) / 4) panels.push_back(box);
+    }
+    return panels;
+}
+
 void UiView::DrawImage(const engine::Image& image, const RectFrame& rect, Color color) {
     const PictureRegion* picture = image.sprite.empty() ? nullptr : renderer_.FindPicture(image.sprite);
     float x = 0, y = 0, w = rect.size.x, h = rect.size.y;

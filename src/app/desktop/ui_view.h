@@ -3,6 +3,9 @@
 // each in sorting and sibling order): images with their picture, colour and fill, texts with their
 // colour runs, pressed and disabled tints of buttons and toggles, and the joystick's ring and knob
 // when they have no picture of their own. It reads the UI's state and changes none of it.
+#include <vector>
+
+#include "app/desktop/label_placement.h"
 #include "app/desktop/renderer.h"
 #include "platform/core/math.h"
 #include "platform/ui/text.h"
@@ -34,6 +37,9 @@ public:
     explicit UiView(Renderer& renderer) : renderer_(renderer) {}
     // `camera` projects world-space canvases (may be null: they are skipped).
     void Draw(const engine::Camera* camera, int framebufferHeight);
+    // The HUD's panels that world labels keep clear of: the visible screen-space images that lie
+    // wholly in the top quarter of the screen (the cash, the carry counters), in window pixels.
+    std::vector<PixelRect> TopPanels(int framebufferHeight) const;
 
 private:
     void DrawImage(const engine::Image& image, const RectFrame& rect, engine::Color color);

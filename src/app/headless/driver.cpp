@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/autoplay/run.h"
+#include "app/desktop/frame_capture.h"
 #include "app/headless/options.h"
 #include "app/headless/scenario.h"
 #include "app/headless/script.h"
@@ -166,11 +167,32 @@ int RunAutoplay(const Options& options, bool windowed) {
     return code;
 }
 
+bool TakesScreenshots(const std::vector<ScriptLine>& lines) {
+    for (const ScriptLine& line : lines)
+        if (line.words[0].text == "screenshot") return true;
+    return false;
+}
+
 int RunScript(const Options& options, const ComponentRegistry& registry) {
     std::vector<ScriptLine> lines;
     std::string shownAs = std::filesystem::path(options.scriptFile).filename().string();
     if (std::string error = ReadScript(options.scriptFile, shownAs, lines); !error.empty()) return Refuse(error);
     ScenarioRunner runner(registry, shownAs, TakeSceneError);
+    // A script that takes pictures draws them in a window of --window's size (540x960 by default)
+    // where there is a display; its frames still run at the fixed headless step.
+    std::optional<desktop::FrameCapture> capture;
+    if (!options.headless && desktop::DisplayAvailable() && TakesScreenshots(lines)) {
+        capture.emplace();
+        std::string error;
+        if (!capture->Open(options.window, error)) return Refuse("screenshots: " + error);
+        runner.SetCapture([&capture](const std::string& path, PictureStats& stats) {
+            std::vector<unsigned char> rgb;
+            std::string error;
+            if (!capture->Capture(path, rgb, error)) return error;
+            stats = MeasurePicture(rgb);
+            return std::string();
+        });
+    }
     std::string message;
     int code = runner.Run(lines, message);
     if (code == kExitOk)

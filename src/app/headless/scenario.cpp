@@ -1,11 +1,13 @@
 #include "app/headless/scenario.h"
 
+#include <algorithm>
 #include <charconv>
 #include <csignal>
 #include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <unordered_map>
 #include <variant>
 
 #include "app/headless/blank_page.h"
@@ -137,6 +139,8 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::Commands() {
         {"dump", 1, 1, &ScenarioRunner::Dump},
         {"kill", 0, 0, &ScenarioRunner::Kill},
         {"blank-page", 1, 1, &ScenarioRunner::BlankPageCommand},
+        {"screenshot", 1, 1, &ScenarioRunner::Screenshot},
+        {"expect-screenshot", 3, 3, &ScenarioRunner::ExpectScreenshot},
     };
     return commands;
 }
@@ -600,6 +604,37 @@ void ScenarioRunner::BlankPageCommand(const ScriptLine& line) {
     } else {
         Error(line, "expected up or down, got '" + state + "'");
     }
+}
+
+// ---------------------------------------------------------------- pictures
+
+PictureStats MeasurePicture(const std::vector<unsigned char>& rgb) {
+    std::unordered_map<uint32_t, size_t> counts;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        ++counts[uint32_t(rgb[i] >> 3) << 10 | uint32_t(rgb[i + 1] >> 3) << 5 | uint32_t(rgb[i + 2] >> 3)];
+    size_t most = 0;
+    for (const auto& [colour, count] : counts) most = std::max(most, count);
+    size_t pixels = rgb.size() / 3;
+    return {int(counts.size()), pixels > 0 ? double(most) / double(pixels) : 1.0};
+}
+
+void ScenarioRunner::Screenshot(const ScriptLine& line) {
+    if (!capture_) Error(line, "screenshot needs a display: the window front end draws the pictures");
+    PictureStats stats;
+    if (std::string error = capture_(line.words[1].text, stats); !error.empty()) Error(line, error);
+    lastPicture_ = stats;
+}
+
+void ScenarioRunner::ExpectScreenshot(const ScriptLine& line) {
+    ++expectations_;
+    const std::string& measure = line.words[1].text;
+    if (measure != "colours" && measure != "dominant") Error(line, "expected 'colours' or 'dominant', got '" + measure + "'");
+    Op op;
+    if (!ParseOp(line.words[2].text, op)) Error(line, "unknown comparison '" + line.words[2].text + "' (== != < <= > >=)");
+    double expected = Float(line, 3);
+    if (!lastPicture_) Error(line, "no screenshot taken yet");
+    double seen = measure == "colours" ? double(lastPicture_->colours) : lastPicture_->dominant;
+    if (!CompareNumbers(seen, op, expected)) Fail(line, "saw " + Json(seen).dump());
 }
 
 }  // namespace headless

@@ -4,6 +4,7 @@
 // exit code 1; a line the runner cannot carry out (unknown command, missing argument, unknown path,
 // a scene that does not load) stops it with exit code 2. Messages name the script's line.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,26 @@ namespace headless {
 
 enum ExitCode { kExitOk = 0, kExitExpectationFailed = 1, kExitError = 2 };
 
+// What a picture of the frame holds, for the checks on screenshots: the number of distinct colours
+// (each channel taken in steps of 8, so antialiased edges do not count as colours of their own) and
+// the share of the picture the most common of them covers. A blank frame has 1 colour covering 1.
+struct PictureStats {
+    int colours = 0;
+    double dominant = 0;
+};
+// The stats of a picture of RGB pixels (3 bytes each).
+PictureStats MeasurePicture(const std::vector<unsigned char>& rgb);
+// Draws the engine's current state and writes it to `path` as PNG; returns an error text or "".
+using CaptureFrame = std::function<std::string(const std::string& path, PictureStats& stats)>;
+
 class ScenarioRunner {
 public:
     // `scriptName` is how messages name the script; `sceneError` returns (and clears) the error of a
     // scene that failed to load during a frame.
     ScenarioRunner(const engine::ComponentRegistry& registry, std::string scriptName,
                    std::function<std::string()> sceneError);
+    // Where `screenshot` lines draw: a window front end; without one they stop the run.
+    void SetCapture(CaptureFrame capture) { capture_ = std::move(capture); }
 
     // Runs every line; returns the exit code, with the message of what stopped the run.
     int Run(const std::vector<ScriptLine>& lines, std::string& message);
@@ -95,6 +110,8 @@ private:
     void Dump(const ScriptLine&);
     void Kill(const ScriptLine&);
     void BlankPageCommand(const ScriptLine&);
+    void Screenshot(const ScriptLine&);
+    void ExpectScreenshot(const ScriptLine&);
 
     void TapAt(engine::Vector2 point);
     static void PlaceAt(engine::GameObject* object, engine::Vector3 position);
@@ -105,6 +122,8 @@ private:
     PointerInput input_;
     const ScriptLine* current_ = nullptr;
     int expectations_ = 0;
+    CaptureFrame capture_;
+    std::optional<PictureStats> lastPicture_;
 };
 
 }  // namespace headless

@@ -1,0 +1,43 @@
+#include "app/desktop/frame_capture.h"
+
+#include "app/desktop/window_bridge.h"
+#include "platform/core/log.h"
+
+namespace desktop {
+
+FrameCapture::~FrameCapture() {
+    if (renderer_) renderer_->Shutdown();
+}
+
+bool FrameCapture::Open(const DesktopOptions& options, std::string& error) {
+    if (!DisplayAvailable()) {
+        error = "no display (DISPLAY is not set)";
+        return false;
+    }
+    window_ = std::make_unique<Window>();
+    if (!window_->Open(options.width, options.height, false, "Farmstead", error)) return false;
+    window_->SetVsync(false);
+    renderer_ = std::make_unique<Renderer>();
+    const std::string assets = GeneratedAssetDirectory(options);
+    if (!renderer_->Init({options.fontPath.empty() ? DefaultFontPath() : options.fontPath, assets + "/pictures"}, error)) {
+        renderer_.reset();
+        return false;
+    }
+    for (const std::string& warning : renderer_->warnings()) engine::Log::Warning("desktop: ", warning);
+    RegisterPictureSizes(*renderer_, assets + "/pictures");
+    view_ = std::make_unique<FrameView>(*renderer_);
+    FollowFramebuffer(*window_);
+    return true;
+}
+
+bool FrameCapture::Capture(const std::string& path, std::vector<unsigned char>& rgb, std::string& error) {
+    window_->Poll();
+    FollowFramebuffer(*window_);
+    int w = window_->framebufferWidth(), h = window_->framebufferHeight();
+    view_->Draw(w, h);
+    rgb = renderer_->ReadPixels();
+    window_->Present();
+    return Renderer::WritePng(path, w, h, rgb, error);
+}
+
+}  // namespace desktop
