@@ -6,7 +6,7 @@ namespace desktop {
 
 namespace {
 constexpr float kMargin = 4;  // pixels kept free at the screen's edges and under the HUD's panels
-constexpr float kMinLabelPixelsAt960 = 20;
+constexpr float kMinLabelPixelsAt960 = 24;
 
 void Shift(PixelRect& box, float dx, float dy) {
     box.x0 += dx, box.x1 += dx;

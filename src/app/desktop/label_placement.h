@@ -17,7 +17,7 @@ struct PixelRect {
     bool Overlaps(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
-// Font size in pixels below which no world label is drawn, for a screen this many pixels tall: 20
+// Font size in pixels below which no world label is drawn, for a screen this many pixels tall: 24
 // at 960, so the capitals and digits of a price stand at least 14 pixels tall on a 540x960 phone.
 float MinLabelPixels(int screenHeight);
 

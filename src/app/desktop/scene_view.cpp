@@ -38,6 +38,8 @@ constexpr Vector3 kTuftSize{0.35f, 0.3f, 0.35f};
 constexpr float kTrampleLean = 0.9f;
 // World units per label unit: a label's font size of 10 is one world unit tall.
 constexpr float kLabelUnit = 0.1f;
+constexpr Color kLabelShadow{0, 0, 0, 0.55f};
+constexpr float kLabelShadowDrop = 0.07f;  // of the font size
 
 MeshKind MeshOf(engine::ShapeKind kind) {
     switch (kind) {
@@ -397,6 +399,11 @@ void SceneView::DrawLabels(const std::vector<PixelRect>& covered) {
         RectFrame frame;
         frame.frame = it->frame;
         frame.size = {0, 0};  // the label's anchor sits on its position
+        // A soft drop shadow keeps white text readable over pale ground and bright shapes.
+        RectFrame shadow = frame;
+        float drop = std::max(1.5f, it->label->fontSize * it->frame.xx * kLabelShadowDrop);
+        shadow.frame.ox += drop, shadow.frame.oy += drop;
+        DrawLabel(renderer_, *it->label, shadow, kLabelShadow, false);
         DrawLabel(renderer_, *it->label, frame, Color::white(), false);
         ++counts_.labels;
     }

@@ -86,3 +86,28 @@ TEST_F(RendererTest, DrawsSkyAShapeInFrontOfTheCameraAndTextOnTop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RendererTest, EdgesAreSmoothedByMultisampling) {
+    int w = window.framebufferWidth(), h = window.framebufferHeight();
+    renderer.BeginFrame(w, h, Color{0, 0, 0});
+    renderer.SetCamera(Mat4::View({0, 0, -5}, Quaternion::identity()), Mat4::Perspective(60, float(w) / h, 0.1f, 100),
+                       Light{{0, 0, 1}, Color::white(), Color{0, 0, 0}});
+    // A white box turned 30 degrees: its slanted edges cross the pixel grid.
+    renderer.AddShape(MeshKind::Box, Mat4::TRS({0, 0, 0}, Quaternion::Euler({0, 0, 30}), {1.5f, 1.5f, 1.5f}), Color{1, 1, 1},
+                      ShapeStyle{false, 0});
+    renderer.EndFrame();
+    ASSERT_GT(renderer.samples(), 1) << "the GL offers multisampling";
+    int fw, fh;
+    std::vector<unsigned char> pixels = ReadBack(fw, fh);
+    int between = 0;
+    for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < fw; ++x) {
+            unsigned char r = At(pixels, fw, fh, x, y).r;
+            between += r > 20 && r < 235 ? 1 : 0;
+        }
+    EXPECT_GT(between, 100) << "edge pixels blend the box into the background";
+}
+
+}  // namespace

@@ -8,6 +8,8 @@
 #include "platform/visual/line_renderer.h"
 #include "platform/visual/material.h"
 #include "platform/visual/particle_system.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/camera/ray.h"
 
 namespace desktop_test {
 namespace {
@@ -88,6 +90,25 @@ TEST_F(SceneViewTest, MoversCastABlobShadowAndStillThingsDoNot) {
     // Soft: lighter at the rim than in the middle.
     Rgb rim = PixelOf(pixels, {-1.5f + 0.4f, 0.01f, 0});
     EXPECT_GT(Brightness(rim), Brightness(underMover) + 10);
+}
+
+TEST_F(SceneViewTest, ShadowsLieCleanOnAPathAndCarriedItemsCastNone) {
+    SetUpYard();
+    // A path lifted just off the ground, as the farms lay them, where shadows would fight it.
+    MakeShape("Path", ShapeKind::Plane, {0, 0.01f, 0}, {4, 1, 8}, {0.8f, 0.6f, 0.4f, 1});
+    Shape* hen = MakeShape("Hen", ShapeKind::Sphere, {0, 1.5f, 0}, {0.8f, 0.8f, 0.8f}, {0, 0, 1, 1});
+    hen->gameObject()->AddComponent<Animator>();
+    Shape* egg = MakeShape("Egg", ShapeKind::Sphere, {0, 2.1f, 0}, {0.3f, 0.3f, 0.3f}, {1, 1, 1, 1}, hen->transform());
+    egg->gameObject()->AddComponent<Rigidbody>()->SetIsKinematic(true);  // a carried item keeps its body
+    DrawFrame();
+    EXPECT_EQ(view_->counts().shadows, 1) << "the hen's shadow only";
+    Pixels pixels = ReadBack();
+    // The middle of the shadow on the path: every pixel darker than the open path.
+    Rgb open = PixelOf(pixels, {1.5f, 0.01f, 2.5f});
+    Vector2 c = WindowPixelOf({0, 0.01f, 0});
+    int lit = pixels.Count(int(c.x) - 4, int(c.y) - 3, int(c.x) + 4, int(c.y) + 3,
+                           [&](Rgb p) { return Brightness(p) > Brightness(open) - 40; });
+    EXPECT_EQ(lit, 0) << "no stripes of path through the shadow";
 }
 
 TEST_F(SceneViewTest, SeeThroughShapesBlendBackToFront) {
@@ -192,6 +213,82 @@ TEST_F(SceneViewTest, ParticlesLinesAndWorldLabelsShow) {
     Pixels after = ReadBack();
     EXPECT_EQ(after.Count(int(at.x) - 40, int(at.y) - 15, int(at.x) + 40, int(at.y) + 15, IsWhite), 0);
     EXPECT_LT(PixelOf(after, {-2, 1, 0}).b, 240);
+}
+
+// The share of a glyph's ink in the left half of its box: an "F" leans left, a mirrored one right.
+float LeftShare(const Pixels& pixels, int x0, int y0, int x1, int y1) {
+    int minX = x1, maxX = x0, minY = y1, maxY = y0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (IsWhite(pixels.At(x, y))) minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    if (maxX <= minX) return -1;
+    int mid = (minX + maxX + 1) / 2;
+    int left = pixels.Count(minX, minY, mid, maxY + 1, IsWhite), right = pixels.Count(mid, minY, maxX + 1, maxY + 1, IsWhite);
+    return float(left) / float(std::max(1, left + right));
+}
+
+TEST_F(SceneViewTest, WorldLabelsFaceTheCameraUprightAndNeverMirrored) {
+    SetUpYard();
+    // Three signs turned every way: towards the camera, away from it, and lying on their back.
+    const Vector3 turns[] = {{0, 180, 0}, {0, 0, 0}, {90, 0, 0}};
+    for (Vector3 turn : turns) {
+        auto* sign = GameObject::Create("Sign")->AddComponent<RichTextLabel>();
+        sign->transform()->SetPosition({0, 1.5f, 0});
+        sign->transform()->SetRotation(Quaternion::Euler(turn));
+        sign->text = "F";
+        sign->fontSize = 20;
+        DrawFrame();
+        Pixels pixels = ReadBack();
+        Vector2 at = WindowPixelOf({0, 1.5f, 0});
+        float left = LeftShare(pixels, int(at.x) - 60, int(at.y) - 60, int(at.x) + 60, int(at.y) + 60);
+        EXPECT_GT(left, 0.6f) << "turned " << turn.x << ", " << turn.y << ": the F's stem stands on the left";
+        // Upright: the F's top bar is wider than its foot.
+        int top = pixels.Count(int(at.x) - 60, int(at.y) - 30, int(at.x) + 60, int(at.y) - 10, IsWhite);
+        int foot = pixels.Count(int(at.x) - 60, int(at.y) + 10, int(at.x) + 60, int(at.y) + 30, IsWhite);
+        EXPECT_GT(top, foot) << "turned " << turn.x << ", " << turn.y;
+        sign->gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(SceneViewTest, FarLabelsStayLegibleAndLabelsAtTheEdgeSlideIntoTheScreen) {
+    SetUpYard(540, 960);
+    auto* far = GameObject::Create("Far")->AddComponent<RichTextLabel>();
+    far->transform()->SetPosition({0, 0.5f, 14});
+    far->text = "8";
+    far->fontSize = 1;  // a tenth of a unit, 22 units away: 4 pixels if drawn to scale
+    auto* edge = GameObject::Create("Edge")->AddComponent<RichTextLabel>();
+    edge->transform()->SetPosition({4.2f, 1, 0});  // its text would hang over the right edge
+    edge->text = "1,250$";
+    edge->fontSize = 8;
+    DrawFrame();
+    Pixels pixels = ReadBack();
+    Vector2 at = WindowPixelOf({0, 0.5f, 14});
+    int minY = pixels.height, maxY = 0;
+    for (int y = int(at.y) - 30; y < int(at.y) + 30; ++y)
+        if (pixels.Count(int(at.x) - 20, y, int(at.x) + 20, y + 1, IsWhite) > 0) minY = std::min(minY, y), maxY = std::max(maxY, y);
+    EXPECT_GE(maxY - minY + 1, 14) << "the digit stands at least 14 pixels tall on a 540x960 screen";
+    Vector2 edgeAt = WindowPixelOf({4.2f, 1, 0});
+    ASSERT_GT(edgeAt.x, 480) << "the label's anchor is near the right edge";
+    EXPECT_EQ(pixels.Count(pixels.width - 3, 0, pixels.width, pixels.height, IsWhite), 0) << "no text is cut at the edge";
+    EXPECT_GT(pixels.Count(300, int(edgeAt.y) - 20, pixels.width, int(edgeAt.y) + 20, IsWhite), 100) << "the price shows whole";
+}
+
+TEST_F(SceneViewTest, AWorldLabelKeepsClearOfTheHudsTopPanel) {
+    SetUpYard(540, 960);
+    Canvas* hud = MakeCanvas("Hud");
+    // The cash panel across the top of the screen (canvas units of the 1080x1920 reference).
+    MakeImage("Cash", hud->transform(), {0, -110}, {1000, 110}, {0.1f, 0.1f, 0.1f, 1}, {0.5f, 1});
+    auto* sign = GameObject::Create("Sign")->AddComponent<RichTextLabel>();
+    sign->text = "SOON";
+    sign->fontSize = 8;
+    DrawFrame();
+    // Put the sign where the panel hangs: on the line of sight through the panel's middle.
+    Ray ray = Camera::main()->ScreenPointToRay({270, float(Screen::height()) - 55, 0});
+    sign->transform()->SetPosition(ray.origin + ray.direction * 12);
+    DrawFrame();
+    Pixels pixels = ReadBack();
+    EXPECT_EQ(pixels.Count(0, 30, pixels.width, 80, IsWhite), 0) << "nothing white on the panel";
+    EXPECT_GT(pixels.Count(0, 83, pixels.width, 140, IsWhite), 50) << "the sign just below the panel";
 }
 
 TEST_F(SceneViewTest, AWorldSpaceCanvasHangsWhereItsTransformIs) {
