@@ -479,8 +479,8 @@ void Renderer::EndFrame() {
 }
 
 namespace {
-// Samples per pixel asked of the frame target: smooth edges at a software GL's cost of about a
-// fifth more per frame (bench_desktop's frame figures).
+// Samples per pixel asked of the frame target. In a software GL (llvmpipe) two cost as much as
+// four, and either makes a frame dearer: bench_desktop's render_frame_ms shows by how much.
 constexpr GLint kWantedSamples = 4;
 }  // namespace
 
