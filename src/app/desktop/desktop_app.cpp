@@ -117,7 +117,7 @@ int RunDesktop(const DesktopOptions& options, const std::function<void()>& bootS
 
     const std::string assets = GeneratedAssetDirectory(options);
     Renderer renderer;
-    if (!renderer.Init({options.fontPath.empty() ? DefaultFontPath() : options.fontPath, assets + "/pictures"}, error)) {
+    if (!renderer.Init({options.fontPath.empty() ? DefaultFontPath() : options.fontPath, assets + "/pictures", assets + "/models"}, error)) {
         engine::Log::Error("desktop: ", error);
         return 2;
     }

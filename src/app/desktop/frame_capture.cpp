@@ -19,7 +19,7 @@ bool FrameCapture::Open(const DesktopOptions& options, std::string& error) {
     window_->SetVsync(false);
     renderer_ = std::make_unique<Renderer>();
     const std::string assets = GeneratedAssetDirectory(options);
-    if (!renderer_->Init({options.fontPath.empty() ? DefaultFontPath() : options.fontPath, assets + "/pictures"}, error)) {
+    if (!renderer_->Init({options.fontPath.empty() ? DefaultFontPath() : options.fontPath, assets + "/pictures", assets + "/models"}, error)) {
         renderer_.reset();
         return false;
     }

@@ -23,22 +23,23 @@ float Inside(float lo, float hi, float min, float max) {
 
 float MinLabelPixels(int screenHeight) { return kMinLabelPixelsAt960 * float(screenHeight) / 960.0f; }
 
-bool PlaceLabel(PixelRect& box, const PixelRect& screen, const std::vector<PixelRect>& covered, bool* movedUnder) {
+bool PlaceLabel(PixelRect& box, const PixelRect& screen, const std::vector<PixelRect>& covered, bool* moved) {
     float w = box.width(), h = box.height();
     if (box.x1 < screen.x0 - w || box.x0 > screen.x1 + w || box.y1 < screen.y0 - h || box.y0 > screen.y1 + h) return false;
     PixelRect room{screen.x0 + kMargin, screen.y0 + kMargin, screen.x1 - kMargin, screen.y1 - kMargin};
-    Shift(box, Inside(box.x0, box.x1, room.x0, room.x1), Inside(box.y0, box.y1, room.y0, room.y1));
+    float dx = Inside(box.x0, box.x1, room.x0, room.x1), dy = Inside(box.y0, box.y1, room.y0, room.y1);
+    Shift(box, dx, dy);
+    bool shifted = dx != 0 || dy != 0;
     // The panels hang from the top of the screen: a label meeting one goes below it. Top to bottom,
     // so a label pushed under one panel still clears the next.
     std::vector<PixelRect> panels = covered;
     std::sort(panels.begin(), panels.end(), [](const PixelRect& a, const PixelRect& b) { return a.y0 < b.y0; });
-    bool moved = false;
     for (const PixelRect& panel : panels)
         if (box.Overlaps(panel)) {
             Shift(box, 0, panel.y1 + kMargin - box.y0);
-            moved = true;
+            shifted = true;
         }
-    if (movedUnder != nullptr) *movedUnder = moved;
+    if (moved != nullptr) *moved = shifted;
     return true;
 }
 

@@ -4,7 +4,7 @@
 // slides inside the screen instead of being cut off, and one that would lie under the HUD's top
 // panels (the cash, the carry counters) slides below them. A label whose object is well off the
 // screen is not drawn: a label at the edge for something out of sight would mislead, and neither is
-// one slid below a panel onto a nearer label (its object lies under the panel).
+// one that slid onto a nearer label (its object lies under a panel or past the edge).
 #include <vector>
 
 namespace desktop {
@@ -22,8 +22,8 @@ struct PixelRect {
 float MinLabelPixels(int screenHeight);
 
 // Moves `box` inside `screen` (less a small margin) and below every `covered` rect it meets
-// (`movedUnder` tells whether one did). False when the box lies further outside the screen than
+// (`moved` tells whether it had to move). False when the box lies further outside the screen than
 // its own size: then it is not drawn.
-bool PlaceLabel(PixelRect& box, const PixelRect& screen, const std::vector<PixelRect>& covered, bool* movedUnder = nullptr);
+bool PlaceLabel(PixelRect& box, const PixelRect& screen, const std::vector<PixelRect>& covered, bool* moved = nullptr);
 
 }  // namespace desktop

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/desktop/gltf_model.h"
+#include "platform/core/log.h"
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
@@ -188,31 +191,10 @@ bool Renderer::Init(const RendererAssets& assets, std::string& error) {
     if (!assets.picturesDirectory.empty()) pictures_.Build(assets.picturesDirectory, warnings_);
 
     glGenBuffers(1, &instanceVbo_);
-    for (size_t k = 0; k < meshVao_.size(); ++k) {
-        IndexedMesh mesh = BuildIndexedMesh(KindOf(k), int(k % kMeshDetails));
-        const std::vector<Vertex>& vertices = mesh.vertices;
-        meshIndices_[k] = static_cast<GLsizei>(mesh.indices.size());
-        glGenVertexArrays(1, &meshVao_[k]);
-        glBindVertexArray(meshVao_[k]);
-        glGenBuffers(1, &meshIbo_[k]);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_[k]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint16_t)), mesh.indices.data(),
-                     GL_STATIC_DRAW);
-        glGenBuffers(1, &meshVbo_[k]);
-        glBindBuffer(GL_ARRAY_BUFFER, meshVbo_[k]);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        for (int i = 0; i < kInstanceAttributes; ++i) {
-            glEnableVertexAttribArray(GLuint(2 + i));
-            glVertexAttribPointer(GLuint(2 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  reinterpret_cast<void*>(size_t(i) * 4 * sizeof(float)));
-            glVertexAttribDivisor(GLuint(2 + i), 1);
-        }
-    }
+    meshes_.clear();
+    for (size_t k = 0; k < kShapeSlots; ++k) UploadMesh(BuildIndexedMesh(KindOf(k), int(k % kMeshDetails)), TwoSided(KindOf(k)));
+    modelsDirectory_ = assets.modelsDirectory;
+    models_.clear();
 
     glGenVertexArrays(1, &uiVao_);
     glBindVertexArray(uiVao_);
@@ -237,13 +219,70 @@ bool Renderer::Init(const RendererAssets& assets, std::string& error) {
     return true;
 }
 
+size_t Renderer::UploadMesh(const IndexedMesh& mesh, bool twoSided) {
+    MeshSlot slot;
+    slot.indices = static_cast<GLsizei>(mesh.indices.size());
+    slot.twoSided = twoSided;
+    engine::Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (const Vertex& v : mesh.vertices) {
+        lo = {std::min(lo.x, v.px), std::min(lo.y, v.py), std::min(lo.z, v.pz)};
+        hi = {std::max(hi.x, v.px), std::max(hi.y, v.py), std::max(hi.z, v.pz)};
+    }
+    slot.centre = (lo + hi) * 0.5f;
+    slot.radius = (hi - lo).magnitude() * 0.5f;
+    glGenVertexArrays(1, &slot.vao);
+    glBindVertexArray(slot.vao);
+    glGenBuffers(1, &slot.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint16_t)), mesh.indices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &slot.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (int i = 0; i < kInstanceAttributes; ++i) {
+        glEnableVertexAttribArray(GLuint(2 + i));
+        glVertexAttribPointer(GLuint(2 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(size_t(i) * 4 * sizeof(float)));
+        glVertexAttribDivisor(GLuint(2 + i), 1);
+    }
+    glBindVertexArray(0);
+    meshes_.push_back(slot);
+    opaque_.resize(meshes_.size());
+    mirrored_.resize(meshes_.size());
+    return meshes_.size() - 1;
+}
+
+const RendererModel* Renderer::FindModel(const std::string& name) {
+    auto found = models_.find(name);
+    if (found != models_.end()) return found->second ? &*found->second : nullptr;
+    std::optional<RendererModel>& entry = models_[name];
+    if (modelsDirectory_.empty()) return nullptr;
+    LoadedModel loaded;
+    std::string error;
+    if (!LoadGltfModel(modelsDirectory_ + "/" + name + ".gltf", loaded, error)) {
+        engine::Log::Warning("models: ", error, "; its shapes show instead");
+        return nullptr;
+    }
+    RendererModel model;
+    for (const ModelPart& part : loaded.parts) model.parts.push_back({UploadMesh(part.mesh, false), part.color, part.coat});
+    entry = std::move(model);
+    return &*entry;
+}
+
 void Renderer::Shutdown() {
     ReleaseFrameTarget();
     glDeleteProgram(shapeProgram_);
     glDeleteProgram(uiProgram_);
-    glDeleteVertexArrays(GLsizei(meshVao_.size()), meshVao_.data());
-    glDeleteBuffers(GLsizei(meshVbo_.size()), meshVbo_.data());
-    glDeleteBuffers(GLsizei(meshIbo_.size()), meshIbo_.data());
+    for (MeshSlot& slot : meshes_) {
+        glDeleteVertexArrays(1, &slot.vao);
+        glDeleteBuffers(1, &slot.vbo);
+        glDeleteBuffers(1, &slot.ibo);
+    }
+    meshes_.clear();
+    models_.clear();
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
@@ -292,7 +331,7 @@ size_t Renderer::SlotFor(MeshKind kind, const Mat4& model, float& depth) const {
     if (kind == MeshKind::GrassTuft) centre += c1 * 0.5f;  // a tuft stands on its origin
     float radius = 0.5f * (c0.magnitude() + c1.magnitude() + c2.magnitude());
     for (const engine::Vector4& p : frustum_)
-        if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) return kSlots;
+        if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) return kCulled;
     depth = view_.at(2, 0) * centre.x + view_.at(2, 1) * centre.y + view_.at(2, 2) * centre.z + view_.at(2, 3);
     bool perspective = projection_.at(3, 2) != 0;
     float pixels = radius * projection_.at(1, 1) * float(height_) * 0.5f / (perspective ? std::max(depth, 1e-3f) : 1.0f);
@@ -315,20 +354,42 @@ void Renderer::AddShape(MeshKind kind, const Mat4& model, engine::Color color, S
     if (color.a <= 0.001f) return;
     float depth = 0;
     size_t slot = SlotFor(kind, model, depth);
-    if (slot == kSlots) {
+    if (slot == kCulled) {
         ++culled_;
         return;
     }
-    Instance instance = MakeInstance(model, color, style);
-    if (color.a >= 0.999f && style.softEdge <= 0)
+    QueueInstance(slot, MakeInstance(model, color, style), depth, color.a >= 0.999f && style.softEdge <= 0);
+}
+
+void Renderer::QueueInstance(size_t slot, const Instance& instance, float depth, bool opaque) {
+    if (opaque)
         (instance.style[2] < 0 ? mirrored_ : opaque_)[slot].push_back(instance);
     else
         transparent_.push_back({slot, instance, depth});
 }
 
+void Renderer::AddModelPart(size_t slot, const Mat4& model, engine::Color color) {
+    if (color.a <= 0.001f || slot >= meshes_.size()) return;
+    const MeshSlot& mesh = meshes_[slot];
+    engine::Vector3 c{model.at(0, 0) * mesh.centre.x + model.at(0, 1) * mesh.centre.y + model.at(0, 2) * mesh.centre.z + model.at(0, 3),
+                      model.at(1, 0) * mesh.centre.x + model.at(1, 1) * mesh.centre.y + model.at(1, 2) * mesh.centre.z + model.at(1, 3),
+                      model.at(2, 0) * mesh.centre.x + model.at(2, 1) * mesh.centre.y + model.at(2, 2) * mesh.centre.z + model.at(2, 3)};
+    float scale = 0;
+    for (int col = 0; col < 3; ++col)
+        scale = std::max(scale, engine::Vector3{model.at(0, col), model.at(1, col), model.at(2, col)}.magnitude());
+    float radius = mesh.radius * scale;
+    for (const engine::Vector4& p : frustum_)
+        if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) {
+            ++culled_;
+            return;
+        }
+    float depth = view_.at(2, 0) * c.x + view_.at(2, 1) * c.y + view_.at(2, 2) * c.z + view_.at(2, 3);
+    QueueInstance(slot, MakeInstance(model, color, ShapeStyle{}), depth, color.a >= 0.999f);
+}
+
 void Renderer::AddShadow(const Mat4& model, float opacity) {
     float depth = 0;
-    if (SlotFor(MeshKind::Disc, model, depth) == kSlots) {
+    if (SlotFor(MeshKind::Disc, model, depth) == kCulled) {
         ++culled_;
         return;
     }
@@ -342,8 +403,8 @@ void Renderer::Queue(size_t slot, const Instance* data, size_t count, Pass pass)
 }
 
 void Renderer::DrawBatch(const Batch& batch) {
-    MeshKind kind = KindOf(batch.slot);
-    bool closed = !TwoSided(kind);
+    const MeshSlot& mesh = meshes_[batch.slot];
+    bool closed = !mesh.twoSided;
     glUniform1f(glGetUniformLocation(shapeProgram_, "uTwoSided"), closed ? 0.0f : 1.0f);
     // Solid closed shapes leave out their far faces before rasterising (a mirrored instance turns
     // its winding over); see-through ones drop them in the shader, their runs mixing both kinds.
@@ -355,14 +416,14 @@ void Renderer::DrawBatch(const Batch& batch) {
         glDisable(GL_CULL_FACE);
     }
     ++drawCalls_;
-    triangles_ += batch.count * size_t(meshIndices_[batch.slot] / 3);
-    glBindVertexArray(meshVao_[batch.slot]);
+    triangles_ += batch.count * size_t(mesh.indices / 3);
+    glBindVertexArray(mesh.vao);
     // The batch's run of the frame's one instance buffer (no base instance in GL ES 3.0).
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     size_t base = batch.first * sizeof(Instance);
     for (GLuint i = 0; i < kInstanceAttributes; ++i)
         glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
-    glDrawElementsInstanced(GL_TRIANGLES, meshIndices_[batch.slot], GL_UNSIGNED_SHORT, nullptr, GLsizei(batch.count));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indices, GL_UNSIGNED_SHORT, nullptr, GLsizei(batch.count));
 }
 
 void Renderer::Push2D(const Frame2D& frame, float x, float y, float u, float v, engine::Color c, float picture) {

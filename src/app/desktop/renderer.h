@@ -6,6 +6,8 @@
 // A frame is drawn into a multisampled target (smooth edges where the GL offers samples) and
 // resolved into the window's back buffer by EndFrame.
 #include <array>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,17 @@ struct Frame2D {
 struct RendererAssets {
     std::string fontPath;
     std::string picturesDirectory;  // PNG files; empty or missing: images draw as plain rects
+    std::string modelsDirectory;    // glTF files by model name; empty: no models (shapes draw instead)
+};
+
+// A model's parts as the renderer holds them: one mesh slot each, with its colour.
+struct RendererModel {
+    struct Part {
+        size_t slot;
+        engine::Color color;
+        bool coat;  // tinted by the object instead
+    };
+    std::vector<Part> parts;
 };
 
 class Renderer {
@@ -65,6 +78,11 @@ public:
     // 3D: collected, then drawn by EndFrame (opaque instanced, shadows, transparent back to front).
     // A shape outside the view is dropped; a small one on screen takes its mesh's coarse cut.
     void AddShape(MeshKind kind, const Mat4& model, engine::Color color, ShapeStyle style = {});
+    // A part of a model (FindModel), drawn like a closed solid shape.
+    void AddModelPart(size_t slot, const Mat4& model, engine::Color color);
+    // The model of that name, loaded and uploaded on first use from the models directory; null
+    // when it cannot be (one log line then names the file and why: its object draws its shapes).
+    const RendererModel* FindModel(const std::string& name);
     // A soft dark disc on the ground; all shadows of a frame share one draw call.
     void AddShadow(const Mat4& model, float opacity);
 
@@ -109,7 +127,9 @@ private:
         float color[4];
         float style[4];  // lit, soft edge, determinant sign, unused
     };
-    static constexpr size_t kSlots = static_cast<size_t>(MeshKind::Count) * kMeshDetails;
+    // Mesh slots: the shapes' unit meshes (kind by kind, each cut), then the models' parts.
+    static constexpr size_t kShapeSlots = static_cast<size_t>(MeshKind::Count) * kMeshDetails;
+    static constexpr size_t kCulled = static_cast<size_t>(-1);
     struct Transparent {
         size_t slot;
         Instance instance;
@@ -130,8 +150,12 @@ private:
     };
     void Queue(size_t slot, const Instance* data, size_t count, Pass pass);
     void DrawBatch(const Batch& batch);
-    // The mesh slot to draw a shape with, or kSlots when it lies outside the view.
+    // The mesh slot to draw a shape with, or kCulled when it lies outside the view.
     size_t SlotFor(MeshKind kind, const Mat4& model, float& depth) const;
+    // Whether a sphere of the model's space lies in the view, and its depth.
+    bool InView(engine::Vector3 centre, float radius, const Mat4& model, float& depth, float& pixels) const;
+    size_t UploadMesh(const IndexedMesh& mesh, bool twoSided);
+    void QueueInstance(size_t slot, const Instance& instance, float depth, bool opaque);
     void DrawScreen();
     // The multisampled frame target at the frame's size; false (draw straight into the window) when
     // the GL offers no samples.
@@ -141,8 +165,16 @@ private:
     void Push2D(const Frame2D& frame, float x, float y, float u, float v, engine::Color c, float picture = 0);
 
     GLuint shapeProgram_ = 0, uiProgram_ = 0;
-    std::array<GLuint, kSlots> meshVao_{}, meshVbo_{}, meshIbo_{};
-    std::array<GLsizei, kSlots> meshIndices_{};
+    struct MeshSlot {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indices = 0;
+        bool twoSided = false;
+        engine::Vector3 centre;  // a sphere round the mesh, in its own space
+        float radius = 0;
+    };
+    std::vector<MeshSlot> meshes_;
+    std::string modelsDirectory_;
+    std::map<std::string, std::optional<RendererModel>> models_;  // by name; empty: could not load
 
     GLuint instanceVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
     Font font_;
@@ -157,7 +189,7 @@ private:
     Mat4 view_, projection_;
     Light light_;
     std::array<engine::Vector4, 6> frustum_{};  // planes: inside where dot(xyz, p) + w >= 0
-    std::array<std::vector<Instance>, kSlots> opaque_, mirrored_;
+    std::vector<std::vector<Instance>> opaque_, mirrored_;  // by slot
     std::vector<Instance> shadows_;
     std::vector<Transparent> transparent_;
     std::vector<Instance> frameInstances_;  // what EndFrame uploads

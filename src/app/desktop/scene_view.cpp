@@ -17,6 +17,7 @@
 #include "platform/ui/text.h"
 #include "platform/visual/graphics.h"
 #include "platform/visual/line_renderer.h"
+#include "platform/visual/model.h"
 #include "platform/visual/particle_system.h"
 #include "platform/visual/renderer.h"
 #include "platform/visual/shape.h"
@@ -196,6 +197,7 @@ Mat4 SceneView::PosedMatrix(const engine::GameObject& object) const {
 
 void SceneView::DrawObject(const engine::GameObject& object) {
     objectShapes_.clear();
+    const engine::Model* model = nullptr;
     bool mover = false;
     for (const auto& component : object.components()) {
         const engine::Component* c = component.get();
@@ -210,6 +212,8 @@ void SceneView::DrawObject(const engine::GameObject& object) {
         } else if (type == typeid(engine::RichTextLabel)) {
             const auto* label = static_cast<const engine::RichTextLabel*>(c);
             if (label->isWorldSpace()) labels_.push_back({label, Vector3::Dot(object.transform()->position() - eye_.position, eye_.forward)});
+        } else if (type == typeid(engine::Model)) {
+            model = static_cast<const engine::Model*>(c);
         } else if (type == typeid(engine::DirectionalLight) && !haveLight_) {
             const auto* light = static_cast<const engine::DirectionalLight*>(c);
             light_ = Light{light->direction, light->color, light->ambient};
@@ -218,22 +222,39 @@ void SceneView::DrawObject(const engine::GameObject& object) {
             mover = true;
         }
     }
-    if (!objectShapes_.empty()) {
+    const RendererModel* drawn = model != nullptr ? renderer_.FindModel(model->model) : nullptr;
+    if (drawn != nullptr) {
+        DrawModel(*drawn, object);
+    } else if (!objectShapes_.empty()) {
         Mat4 matrix = PosedMatrix(object);
         for (const engine::Shape* shape : objectShapes_) DrawShape(*shape, matrix);
     }
     if (mover && !RidesAMover(object)) DrawShadow(object, objectShapes_);
 }
 
+namespace {
+// Blend shapes swell the body (a full belly, thick wool): the strongest weight counts.
+Vector3 SwellOf(const engine::Component& look) {
+    const auto* skinned = look.GetComponent<engine::SkinnedMeshRenderer>();
+    if (skinned == nullptr) return Vector3::one();
+    float strongest = 0;
+    for (const engine::BlendShape& b : skinned->blendShapes) strongest = std::max(strongest, b.weight);
+    float swell = 1 + 0.3f * strongest / 100;
+    return {swell, 1 + 0.1f * strongest / 100, swell};
+}
+}  // namespace
+
+void SceneView::DrawModel(const RendererModel& model, const engine::GameObject& object) {
+    Color coat = objectShapes_.empty() ? Color::white() : objectShapes_.front()->DrawColor();
+    Vector3 swell = objectShapes_.empty() ? Vector3::one() : SwellOf(*objectShapes_.front());
+    Mat4 matrix = PosedMatrix(object) * Mat4::TRS({}, Quaternion::identity(), swell);
+    for (const RendererModel::Part& part : model.parts) renderer_.AddModelPart(part.slot, matrix, part.coat ? coat : part.color);
+    counts_.shapes += int(model.parts.size());
+}
+
 void SceneView::DrawShape(const engine::Shape& shape, const Mat4& objectMatrix) {
-    Vector3 size = shape.size;
-    // Blend shapes swell the body (a full belly, thick wool): the strongest weight counts.
-    if (const auto* skinned = shape.GetComponent<engine::SkinnedMeshRenderer>()) {
-        float strongest = 0;
-        for (const engine::BlendShape& b : skinned->blendShapes) strongest = std::max(strongest, b.weight);
-        float swell = 1 + 0.3f * strongest / 100;
-        size = {size.x * swell, size.y * (1 + 0.1f * strongest / 100), size.z * swell};
-    }
+    Vector3 swell = SwellOf(shape);
+    Vector3 size{shape.size.x * swell.x, shape.size.y * swell.y, shape.size.z * swell.z};
     Mat4 local = Mat4::TRS(shape.offset, Quaternion::Euler(shape.rotation), size);
     renderer_.AddShape(MeshOf(shape.kind), objectMatrix * local, shape.DrawColor());
     ++counts_.shapes;
@@ -362,8 +383,8 @@ void SceneView::DrawInstanced(const engine::InstancedMesh& batch) {
 }
 
 void SceneView::DrawLabels(const std::vector<PixelRect>& covered) {
-    // Placed nearest first, so a label slid under a panel gives way to a nearer one; drawn
-    // farthest first, so nearer ones cover the rest.
+    // Placed nearest first, so a label slid under a panel or in from an edge gives way to a nearer
+    // one; drawn farthest first, so nearer ones cover the rest.
     std::sort(labels_.begin(), labels_.end(), [](const Label& a, const Label& b) { return a.depth < b.depth; });
     const PixelRect screen{0, 0, float(width_), float(height_)};
     const float minPixels = MinLabelPixels(height_);
@@ -389,9 +410,9 @@ void SceneView::DrawLabels(const std::vector<PixelRect>& covered) {
         PixelRect local = BlockBounds(block, measure);
         PixelRect box{ox + local.x0 * unit, oy + local.y0 * unit, ox + local.x1 * unit, oy + local.y1 * unit};
         float fromX = box.x0, fromY = box.y0;
-        bool movedUnder = false;
-        if (!PlaceLabel(box, screen, covered, &movedUnder)) continue;
-        if (movedUnder && std::any_of(placed.begin(), placed.end(), [&](const Placed& o) { return o.box.Overlaps(box); })) continue;
+        bool moved = false;
+        if (!PlaceLabel(box, screen, covered, &moved)) continue;
+        if (moved && std::any_of(placed.begin(), placed.end(), [&](const Placed& o) { return o.box.Overlaps(box); })) continue;
         // Upright and facing the screen whichever way the label's object turns.
         placed.push_back({&label, Frame2D{ox + box.x0 - fromX, oy + box.y0 - fromY, unit, 0, 0, unit}, box});
     }

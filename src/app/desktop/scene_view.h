@@ -6,7 +6,7 @@
 // renderers as ribbons, the instanced meshes game code recorded this frame (grass, bent by
 // "_Trample" and "_CollisionBending"), and world-space labels, facing the camera and placed on the
 // screen by label_placement.h. It decides nothing: what is active shows, what is not does not.
-// An item riding a carrier (a bundle on the farmer's back) casts no shadow of its own: the
+// An object with a loaded Model draws it instead of its own shapes. An item riding a carrier (a bundle on the farmer's back) casts no shadow of its own: the
 // carrier's covers it.
 #include <string>
 #include <vector>
@@ -53,6 +53,8 @@ private:
     void SetUpCamera(const engine::Camera* camera, int width, int height);
     void DrawObject(const engine::GameObject& object);
     void DrawShape(const engine::Shape& shape, const Mat4& objectMatrix);
+    // A model in place of the object's shapes, tinted where its parts are the coat.
+    void DrawModel(const RendererModel& model, const engine::GameObject& object);
     void DrawShadow(const engine::GameObject& object, const std::vector<const engine::Shape*>& shapes);
     void DrawParticles(const engine::ParticleSystem& system);
     void DrawLine(const engine::LineRenderer& line);

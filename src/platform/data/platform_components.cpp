@@ -14,6 +14,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/visual/line_renderer.h"
+#include "platform/visual/model.h"
 #include "platform/visual/particle_system.h"
 #include "platform/visual/renderer.h"
 #include "platform/visual/shape.h"
@@ -25,6 +26,7 @@ namespace {
 void RegisterVisuals(ComponentRegistry& registry) {
     registry.Add<Shape>();
     registry.Add<DirectionalLight>();
+    registry.Add<Model>();
     registry.Add<MeshRenderer>();
     registry.Add<SkinnedMeshRenderer>();
     registry.Add<LineRenderer>().Operation("SetWidth", &LineRenderer::SetWidth);

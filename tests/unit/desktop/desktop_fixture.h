@@ -29,6 +29,7 @@ using namespace engine;
 
 inline constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 inline std::string PicturesDirectory() { return std::string(FARM_ASSET_DIR) + "/pictures"; }
+inline std::string ModelsDirectory() { return std::string(FARM_ASSET_DIR) + "/models"; }
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
@@ -145,7 +146,7 @@ protected:
         ASSERT_TRUE(window_->Open(width, height, false, "test", error)) << error;
         window_->SetVsync(false);
         renderer_ = std::make_unique<desktop::Renderer>();
-        ASSERT_TRUE(renderer_->Init({kFont, PicturesDirectory()}, error)) << error;
+        ASSERT_TRUE(renderer_->Init({kFont, PicturesDirectory(), ModelsDirectory()}, error)) << error;
         view_ = std::make_unique<desktop::FrameView>(*renderer_);
         desktop::ConnectWindowToEngine(*window_);
         desktop::FollowFramebuffer(*window_);

@@ -15,13 +15,13 @@ TEST(LabelPlacement, SlidesInsideTheScreenAndBelowThePanels) {
         const char* why;
         PixelRect box;
         PixelRect expected;
-        bool movedUnder;
+        bool moved;
     };
     const Case cases[] = {
         {"in the open: stays", {200, 400, 300, 430}, {200, 400, 300, 430}, false},
-        {"cut at the left edge: slides right to the margin", {-40, 400, 60, 430}, {4, 400, 104, 430}, false},
-        {"cut at the right edge: slides left", {500, 400, 600, 430}, {436, 400, 536, 430}, false},
-        {"cut at the bottom: slides up", {200, 950, 300, 980}, {200, 926, 300, 956}, false},
+        {"cut at the left edge: slides right to the margin", {-40, 400, 60, 430}, {4, 400, 104, 430}, true},
+        {"cut at the right edge: slides left", {500, 400, 600, 430}, {436, 400, 536, 430}, true},
+        {"cut at the bottom: slides up", {200, 950, 300, 980}, {200, 926, 300, 956}, true},
         {"under the cash panel: slides below it", {220, 60, 320, 90}, {220, 87, 320, 117}, true},
         {"above the screen and the panel: slides in, then below it", {220, -20, 320, 10}, {220, 87, 320, 117}, true},
         {"below the cash into the counter's column: clears both", {40, 70, 140, 110}, {40, 157, 140, 197}, true},
@@ -29,13 +29,13 @@ TEST(LabelPlacement, SlidesInsideTheScreenAndBelowThePanels) {
     };
     for (const Case& c : cases) {
         PixelRect box = c.box;
-        bool movedUnder = false;
-        ASSERT_TRUE(desktop::PlaceLabel(box, kScreen, kPanels, &movedUnder)) << c.why;
+        bool moved = false;
+        ASSERT_TRUE(desktop::PlaceLabel(box, kScreen, kPanels, &moved)) << c.why;
         EXPECT_FLOAT_EQ(box.x0, c.expected.x0) << c.why;
         EXPECT_FLOAT_EQ(box.y0, c.expected.y0) << c.why;
         EXPECT_FLOAT_EQ(box.width(), c.box.width()) << c.why << ": the size stays";
         EXPECT_FLOAT_EQ(box.height(), c.box.height()) << c.why;
-        EXPECT_EQ(movedUnder, c.movedUnder) << c.why;
+        EXPECT_EQ(moved, c.moved) << c.why;
     }
 }
 

@@ -8,6 +8,8 @@
 #include "platform/visual/line_renderer.h"
 #include "platform/visual/material.h"
 #include "platform/visual/particle_system.h"
+#include "platform/visual/model.h"
+#include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/camera/ray.h"
 
@@ -109,6 +111,33 @@ TEST_F(SceneViewTest, ShadowsLieCleanOnAPathAndCarriedItemsCastNone) {
     int lit = pixels.Count(int(c.x) - 4, int(c.y) - 3, int(c.x) + 4, int(c.y) + 3,
                            [&](Rgb p) { return Brightness(p) > Brightness(open) - 40; });
     EXPECT_EQ(lit, 0) << "no stripes of path through the shadow";
+}
+
+TEST_F(SceneViewTest, AModelDrawsInPlaceOfItsShapesAndAMissingOneLeavesThem) {
+    SetUpYard();
+    // The barn model: its walls take the blue of the barn's shape, its roof stays the model's own.
+    Shape* barn = MakeShape("Barn", ShapeKind::Box, {-1.2f, 0, 1}, {1, 1, 1}, {0.1f, 0.2f, 0.9f, 1});
+    barn->transform()->SetLocalScale({0.3f, 0.3f, 0.3f});
+    barn->gameObject()->AddComponent<Model>()->model = "Barn";
+    // A model nobody made: the red box shows instead, and one line says so.
+    Shape* crate = MakeShape("Crate", ShapeKind::Box, {1.5f, 0.5f, 0}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
+    crate->gameObject()->AddComponent<Model>()->model = "NoSuchCrate";
+    Log::SetMinimumLevel(LogLevel::Warning);
+    ::testing::internal::CaptureStderr();
+    DrawFrame();
+    DrawFrame();
+    std::string log = ::testing::internal::GetCapturedStderr();
+    Log::SetMinimumLevel(LogLevel::Error);
+    Pixels pixels = ReadBack();
+    EXPECT_TRUE(IsRed(PixelOf(pixels, {1.5f, 0.5f, 0}))) << "the crate's own shape";
+    size_t first = log.find("NoSuchCrate.gltf: no such file");
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("NoSuchCrate.gltf", first + 1), std::string::npos) << "said once: " << log;
+    Rgb wall = PixelOf(pixels, {-1.2f + 0.65f, 0.6f, 1 - 0.76f});  // the front wall beside the door
+    EXPECT_GT(wall.b, wall.r + 60) << "the walls take the shape's colour";
+    Rgb roof = PixelOf(pixels, {-1.2f, 1.45f, 1});
+    EXPECT_GT(roof.r, roof.b + 30) << "the roof is the model's own red-brown";
+    EXPECT_FALSE(IsRed(PixelOf(pixels, {-1.2f, 0.15f, 1.3f}))) << "no box of the barn's shape shows";
 }
 
 TEST_F(SceneViewTest, SeeThroughShapesBlendBackToFront) {

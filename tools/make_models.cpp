@@ -1,0 +1,219 @@
+// Writes the game's own low-poly models as glTF 2.0 files, so no binary model is kept in the
+// repository and an artist's file can replace any of them: `make_models OUT_DIR` writes
+// OUT_DIR/<name>.gltf for every model, its buffer embedded. Each model is put together from the
+// renderer's unit solids (boxes, cylinders, spheres, cones), one primitive per material, in the
+// engine's units and facing (+z forward); the files are right-handed as glTF is (x mirrored).
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/desktop/mat4.h"
+#include "app/desktop/meshes.h"
+
+namespace {
+
+using desktop::MeshKind;
+using engine::Quaternion;
+using engine::Vector3;
+using Json = nlohmann::json;
+
+struct Material {
+    std::string name;
+    float r, g, b;
+};
+
+// A model as it is built: triangles per material.
+class Builder {
+public:
+    // A unit solid of `kind`, scaled to `size`, turned by Euler degrees, centred at `at`.
+    Builder& Add(MeshKind kind, const Material& material, Vector3 at, Vector3 size, Vector3 turn = {}) {
+        desktop::IndexedMesh unit = desktop::BuildIndexedMesh(kind);
+        desktop::Mat4 m = desktop::Mat4::TRS(at, Quaternion::Euler(turn), size);
+        Part& part = parts_[material.name];
+        part.material = material;
+        uint16_t base = uint16_t(part.vertices.size());
+        for (const desktop::Vertex& v : unit.vertices) {
+            // Normals go through the inverse transpose, R S^-1: that is M = R S applied to S^-2 n.
+            Vector3 p = Transform(m, {v.px, v.py, v.pz}, 1);
+            Vector3 n = Transform(m, {v.nx / (size.x * size.x), v.ny / (size.y * size.y), v.nz / (size.z * size.z)}, 0).normalized();
+            part.vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z});
+        }
+        for (uint16_t i : unit.indices) part.indices.push_back(uint16_t(base + i));
+        return *this;
+    }
+
+    Json ToGltf() const;
+
+private:
+    struct Part {
+        Material material;
+        std::vector<desktop::Vertex> vertices;
+        std::vector<uint16_t> indices;
+    };
+    static Vector3 Transform(const desktop::Mat4& m, Vector3 p, float w) {
+        return {m.at(0, 0) * p.x + m.at(0, 1) * p.y + m.at(0, 2) * p.z + m.at(0, 3) * w,
+                m.at(1, 0) * p.x + m.at(1, 1) * p.y + m.at(1, 2) * p.z + m.at(1, 3) * w,
+                m.at(2, 0) * p.x + m.at(2, 1) * p.y + m.at(2, 2) * p.z + m.at(2, 3) * w};
+    }
+    std::map<std::string, Part> parts_;
+};
+
+std::string Base64(const std::vector<unsigned char>& bytes) {
+    static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t n = uint32_t(bytes[i]) << 16 | (i + 1 < bytes.size() ? uint32_t(bytes[i + 1]) << 8 : 0) |
+                     (i + 2 < bytes.size() ? uint32_t(bytes[i + 2]) : 0);
+        out += digits[(n >> 18) & 63];
+        out += digits[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? digits[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? digits[n & 63] : '=';
+    }
+    return out;
+}
+
+template <class T> void Append(std::vector<unsigned char>& bytes, const T& value) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&value);
+    bytes.insert(bytes.end(), p, p + sizeof value);
+}
+
+Json Builder::ToGltf() const {
+    std::vector<unsigned char> buffer;
+    Json views = Json::array(), accessors = Json::array(), materials = Json::array(), primitives = Json::array();
+    auto view = [&](size_t offset, size_t length, int target) {
+        views.push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", length}, {"target", target}});
+        return int(views.size() - 1);
+    };
+    for (const auto& [name, part] : parts_) {
+        // glTF's x runs the other way: mirror the engine's left-handed solids (the mirror also
+        // turns their clockwise front faces counter-clockwise, as glTF has them).
+        Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+        size_t positionsAt = buffer.size();
+        for (const desktop::Vertex& v : part.vertices) {
+            Vector3 p{-v.px, v.py, v.pz};
+            lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
+            hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
+            Append(buffer, p.x), Append(buffer, p.y), Append(buffer, p.z);
+        }
+        size_t normalsAt = buffer.size();
+        for (const desktop::Vertex& v : part.vertices) Append(buffer, -v.nx), Append(buffer, v.ny), Append(buffer, v.nz);
+        size_t indicesAt = buffer.size();
+        for (uint16_t i : part.indices) Append(buffer, i);
+        while (buffer.size() % 4 != 0) buffer.push_back(0);
+        size_t count = part.vertices.size();
+        accessors.push_back({{"bufferView", view(positionsAt, count * 12, 34962)}, {"componentType", 5126}, {"count", count},
+                             {"type", "VEC3"}, {"min", {lo.x, lo.y, lo.z}}, {"max", {hi.x, hi.y, hi.z}}});
+        accessors.push_back({{"bufferView", view(normalsAt, count * 12, 34962)}, {"componentType", 5126}, {"count", count}, {"type", "VEC3"}});
+        accessors.push_back({{"bufferView", view(indicesAt, part.indices.size() * 2, 34963)}, {"componentType", 5123},
+                             {"count", part.indices.size()}, {"type", "SCALAR"}});
+        const Material& m = part.material;
+        materials.push_back({{"name", m.name}, {"pbrMetallicRoughness", {{"baseColorFactor", {m.r, m.g, m.b, 1.0}}, {"metallicFactor", 0.0}}}});
+        int first = int(accessors.size() - 3);
+        primitives.push_back({{"attributes", {{"POSITION", first}, {"NORMAL", first + 1}}}, {"indices", first + 2},
+                              {"material", int(materials.size() - 1)}});
+    }
+    return {{"asset", {{"version", "2.0"}, {"generator", "Farmstead make_models"}}},
+            {"scene", 0},
+            {"scenes", {{{"nodes", {0}}}}},
+            {"nodes", {{{"mesh", 0}}}},
+            {"meshes", {{{"primitives", primitives}}}},
+            {"materials", materials},
+            {"buffers", {{{"byteLength", buffer.size()}, {"uri", "data:application/octet-stream;base64," + Base64(buffer)}}}},
+            {"bufferViews", views},
+            {"accessors", accessors}};
+}
+
+// The palette the farms share.
+const Material kCoat{"Coat", 0.98f, 0.98f, 0.98f};  // tinted by the object's first shape
+const Material kDark{"Dark", 0.24f, 0.15f, 0.13f};
+const Material kBlack{"Black", 0.12f, 0.12f, 0.12f};
+const Material kPink{"Pink", 0.96f, 0.68f, 0.72f};
+const Material kHorn{"Horn", 0.93f, 0.87f, 0.72f};
+const Material kBeak{"Beak", 1.0f, 0.6f, 0.0f};
+const Material kComb{"Comb", 0.9f, 0.22f, 0.21f};
+const Material kWing{"Wing", 0.88f, 0.88f, 0.86f};
+const Material kRoof{"Roof", 0.45f, 0.16f, 0.13f};
+const Material kTrim{"Trim", 0.98f, 0.96f, 0.92f};
+const Material kHay{"Hay", 0.91f, 0.77f, 0.28f};
+
+// A cow's body, head and markings, on the object the cow's shapes stood on (her legs stay shapes).
+Builder CowBody() {
+    Builder b;
+    b.Add(MeshKind::Box, kCoat, {0, 0.95f, 0}, {0.9f, 0.8f, 1.7f})
+        .Add(MeshKind::Box, kBlack, {0.2f, 1.2f, 0.3f}, {0.54f, 0.36f, 0.5f})
+        .Add(MeshKind::Box, kBlack, {-0.25f, 0.9f, -0.35f}, {0.42f, 0.4f, 0.36f})
+        .Add(MeshKind::Box, kCoat, {0, 1.2f, -0.95f}, {0.52f, 0.5f, 0.5f})
+        .Add(MeshKind::Box, kPink, {0, 1.05f, -1.22f}, {0.44f, 0.24f, 0.1f})
+        .Add(MeshKind::Box, kBlack, {-0.14f, 1.32f, -1.2f}, {0.07f, 0.07f, 0.04f})
+        .Add(MeshKind::Box, kBlack, {0.14f, 1.32f, -1.2f}, {0.07f, 0.07f, 0.04f})
+        .Add(MeshKind::Box, kDark, {-0.34f, 1.36f, -0.9f}, {0.18f, 0.08f, 0.14f})
+        .Add(MeshKind::Box, kDark, {0.34f, 1.36f, -0.9f}, {0.18f, 0.08f, 0.14f})
+        .Add(MeshKind::Cone, kHorn, {-0.17f, 1.55f, -0.95f}, {0.08f, 0.2f, 0.08f})
+        .Add(MeshKind::Cone, kHorn, {0.17f, 1.55f, -0.95f}, {0.08f, 0.2f, 0.08f})
+        .Add(MeshKind::Sphere, kPink, {0, 0.55f, 0.35f}, {0.32f, 0.18f, 0.32f})
+        .Add(MeshKind::Cylinder, kCoat, {0, 1.05f, 0.95f}, {0.06f, 0.5f, 0.06f}, {35, 0, 0});
+    return b;
+}
+
+// A hen's body with head, beak, comb, wings and tail (her own origin on the ground).
+Builder HenBody() {
+    Builder b;
+    b.Add(MeshKind::Sphere, kCoat, {0, 0.5f, 0}, {0.7f, 0.6f, 0.8f})
+        .Add(MeshKind::Sphere, kCoat, {0, 0.92f, -0.33f}, {0.36f, 0.38f, 0.36f})
+        .Add(MeshKind::Cone, kBeak, {0, 0.9f, -0.56f}, {0.12f, 0.18f, 0.12f}, {-90, 0, 0})
+        .Add(MeshKind::Box, kComb, {0, 1.14f, -0.33f}, {0.07f, 0.14f, 0.2f})
+        .Add(MeshKind::Box, kComb, {0, 0.78f, -0.5f}, {0.06f, 0.1f, 0.05f})
+        .Add(MeshKind::Sphere, kBlack, {-0.13f, 0.97f, -0.47f}, {0.05f, 0.05f, 0.05f})
+        .Add(MeshKind::Sphere, kBlack, {0.13f, 0.97f, -0.47f}, {0.05f, 0.05f, 0.05f})
+        .Add(MeshKind::Sphere, kWing, {-0.33f, 0.52f, 0.05f}, {0.12f, 0.34f, 0.5f})
+        .Add(MeshKind::Sphere, kWing, {0.33f, 0.52f, 0.05f}, {0.12f, 0.34f, 0.5f})
+        .Add(MeshKind::Box, kCoat, {0, 0.78f, 0.4f}, {0.2f, 0.34f, 0.12f}, {-20, 0, 0})
+        .Add(MeshKind::Cylinder, kBeak, {-0.12f, 0.12f, 0}, {0.05f, 0.24f, 0.05f})
+        .Add(MeshKind::Cylinder, kBeak, {0.12f, 0.12f, 0}, {0.05f, 0.24f, 0.05f});
+    return b;
+}
+
+// The farm's barn: walls in the barn shape's colour (the coat), a pitched roof, the big door with
+// its cross, a hay loft.
+Builder Barn() {
+    Builder b;
+    const float w = 6, h = 4, d = 5;
+    b.Add(MeshKind::Box, kCoat, {0, h / 2, 0}, {w, h, d})
+        .Add(MeshKind::Box, kRoof, {-w / 4 - 0.05f, h + 0.9f, 0}, {w / 2 * 1.22f, 0.2f, d + 0.4f}, {0, 0, 33})
+        .Add(MeshKind::Box, kRoof, {w / 4 + 0.05f, h + 0.9f, 0}, {w / 2 * 1.22f, 0.2f, d + 0.4f}, {0, 0, -33})
+        .Add(MeshKind::Box, kCoat, {0, h + 0.7f, 0}, {w * 0.7f, 1.4f, d - 0.05f})
+        .Add(MeshKind::Box, kTrim, {0, 1.2f, -d / 2 - 0.03f}, {2.2f, 2.4f, 0.06f})
+        .Add(MeshKind::Box, kCoat, {0, 1.2f, -d / 2 - 0.06f}, {1.9f, 2.1f, 0.04f})
+        .Add(MeshKind::Box, kTrim, {0, 1.2f, -d / 2 - 0.09f}, {0.18f, 2.9f, 0.04f}, {0, 0, 41})
+        .Add(MeshKind::Box, kTrim, {0, 1.2f, -d / 2 - 0.09f}, {0.18f, 2.9f, 0.04f}, {0, 0, -41})
+        .Add(MeshKind::Box, kTrim, {0, 3.3f, -d / 2 - 0.03f}, {1.1f, 0.9f, 0.06f})
+        .Add(MeshKind::Box, kHay, {0, 3.25f, -d / 2 - 0.05f}, {0.85f, 0.65f, 0.06f})
+        .Add(MeshKind::Box, kTrim, {-w / 2 - 0.02f, h / 2, 0}, {0.08f, h, 0.16f})
+        .Add(MeshKind::Box, kTrim, {w / 2 + 0.02f, h / 2, 0}, {0.08f, h, 0.16f});
+    return b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_models OUT_DIR\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    const std::pair<const char*, Builder> models[] = {{"CowBody", CowBody()}, {"HenBody", HenBody()}, {"Barn", Barn()}};
+    for (const auto& [name, builder] : models) {
+        std::string path = dir + "/" + name + ".gltf";
+        std::ofstream out(path);
+        out << builder.ToGltf().dump() << '\n';
+        if (!out) {
+            std::fprintf(stderr, "make_models: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
