@@ -21,6 +21,8 @@ constexpr float kSwayDegrees = 5;
 constexpr float kSeatDrop = 0.35f;
 constexpr float kNodDegrees = 14;
 constexpr float kCarryDegrees = 75;
+constexpr float kStackSwayDegrees = 5;  // per unit of height up the column
+constexpr float kStackLag = 0.8f;       // radians of the step cycle per unit of height
 
 bool MotionIs(const engine::Animator& animator, const char* a, const char* b = nullptr) {
     const engine::AnimatorState* state = animator.currentState();
@@ -70,6 +72,12 @@ Mat4 BodyPoseMatrix(const CharacterPose& pose, const engine::Transform& root) {
     if (pose.sitting) shift.y -= kSeatDrop * scale;
     if (pose.eating) euler.x += kNodDegrees * (0.5f + 0.5f * std::sin(pose.phase));
     return AboutPivot(root.position(), root.rotation(), Quaternion::Euler(euler), shift);
+}
+
+Mat4 StackSwayMatrix(const CharacterPose& pose, const engine::Transform& column, float height) {
+    if (!pose.walking || height <= 0) return Mat4{};
+    float lean = kStackSwayDegrees * height * std::sin(pose.phase - kStackLag * height);
+    return AboutPivot(column.position(), column.rotation(), Quaternion::Euler(0, 0, lean), Vector3{});
 }
 
 Mat4 LimbPoseMatrix(const CharacterPose& pose, const engine::Transform& limb) {

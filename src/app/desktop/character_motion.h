@@ -2,7 +2,8 @@
 // Simple procedural motion for characters, from their animation controller's parameters (and the
 // current state's motion hint): a bobbing walk while running ("Run", "BoxRun", "CutterRun"), arms
 // raised while carrying ("BoxRun", "CarryStill"), a lowered seat for "Sit", a nod for "Eat". It is
-// applied to the character's shapes when they are drawn; the engine's state is never touched.
+// applied to the character's shapes when they are drawn; the engine's state is never touched. A
+// column of carried items (a stack) sways as he walks, its higher items the more.
 #include <string>
 
 #include "app/desktop/mat4.h"
@@ -32,5 +33,9 @@ Mat4 BodyPoseMatrix(const CharacterPose& pose, const engine::Transform& root);
 // forward and up about its own pivot. Identity otherwise.
 Mat4 LimbPoseMatrix(const CharacterPose& pose, const engine::Transform& limb);
 bool IsLimbName(const std::string& name);
+
+// For an item `height` units up a walking character's stack column: the item leant sideways about
+// the column's foot, more the higher it sits and a little behind the step. Identity otherwise.
+Mat4 StackSwayMatrix(const CharacterPose& pose, const engine::Transform& column, float height);
 
 }  // namespace desktop

@@ -4,15 +4,27 @@
 
 namespace desktop {
 
-bool IsBodyOrAgent(const engine::Component& component) {
-    // One answer per class, remembered: the name test runs once per class, not per object.
-    static std::unordered_map<const engine::ComponentType*, bool> known;
+namespace {
+// One answer per class, remembered: the name test runs once per class, not per object.
+using Answers = std::unordered_map<const engine::ComponentType*, bool>;
+bool IsNamed(const engine::Component& component, Answers& known, const char* a, const char* b = nullptr) {
     const engine::ComponentType* type = &component.type();
     auto it = known.find(type);
-    if (it != known.end()) return it->second;
-    bool mover = type->name == "Rigidbody" || type->name == "NavMeshAgent";
-    known.emplace(type, mover);
-    return mover;
+    if (it == known.end()) it = known.emplace(type, type->name == a || (b != nullptr && type->name == b)).first;
+    return it->second;
+}
+}  // namespace
+
+bool IsBodyOrAgent(const engine::Component& component) {
+    static Answers known;
+    return IsNamed(component, known, "Rigidbody", "NavMeshAgent");
+}
+
+bool IsStackColumn(const engine::GameObject& object) {
+    static Answers known;
+    for (const auto& component : object.components())
+        if (IsNamed(*component, known, "StackingScript")) return true;
+    return false;
 }
 
 }  // namespace desktop

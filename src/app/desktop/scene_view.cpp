@@ -184,15 +184,22 @@ Mat4 SceneView::PosedMatrix(const engine::GameObject& object) const {
     if (animator == nullptr || !animator->isActiveAndEnabled()) return world;
     CharacterPose pose = PoseOf(*animator, engine::Time::time());
     if (!pose.any()) return world;
-    // The nearest limb between this object and the character's root lifts with a carried load.
-    Mat4 limb;
+    // The nearest limb between this object and the character's root lifts with a carried load; an
+    // item of a stack column sways with the steps.
+    Mat4 limb, sway;
     const engine::Transform* root = animator->transform();
-    for (const engine::Transform* t = object.transform(); t != nullptr && t != root; t = t->parent())
+    for (const engine::Transform* t = object.transform(); t != nullptr && t != root; t = t->parent()) {
         if (IsLimbName(t->gameObject()->name())) {
             limb = LimbPoseMatrix(pose, *t);
             break;
         }
-    return BodyPoseMatrix(pose, *root) * limb * world;
+        const engine::Transform* column = t->parent();
+        if (column != nullptr && IsStackColumn(*column->gameObject())) {
+            sway = StackSwayMatrix(pose, *column, t->localPosition().y);
+            break;
+        }
+    }
+    return BodyPoseMatrix(pose, *root) * limb * sway * world;
 }
 
 void SceneView::DrawObject(const engine::GameObject& object) {

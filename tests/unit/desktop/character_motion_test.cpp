@@ -119,3 +119,34 @@ TEST_F(CharacterMotionTest, AFrozenAnimatorHoldsItsPose) {
 
 }  // namespace
 }  // namespace desktop_test
+
+namespace desktop_test {
+namespace {
+
+TEST_F(CharacterMotionTest, AWalkingStackSwaysItsHigherItemsTheMore) {
+    GameObject* column = GameObject::Create("Back", farmer->transform());
+    column->transform()->SetLocalPosition({0, 0.9f, -0.5f});
+    animator->SetBool("Run", true);
+    float most[2] = {0, 0};
+    const float heights[2] = {0.25f, 1.25f};
+    for (float t = 0; t < 1.25f; t += 0.05f) {
+        CharacterPose pose = PoseOf(*animator, t);
+        for (int i = 0; i < 2; ++i) {
+            Vector3 item = column->transform()->position() + Vector3{0, heights[i], 0};
+            Vector3 moved = Apply(desktop::StackSwayMatrix(pose, *column->transform(), heights[i]), item);
+            most[i] = std::max(most[i], (moved - item).magnitude());
+        }
+    }
+    EXPECT_GT(most[0], 0.001f) << "the bottom item sways a little";
+    EXPECT_GT(most[1], most[0] * 10) << "the top one far more";
+    EXPECT_LT(most[1], 0.3f) << "a little sway, not a fall";
+
+    animator->SetBool("Run", false);
+    CharacterPose still = PoseOf(*animator, 0.4f);
+    Vector3 top = column->transform()->position() + Vector3{0, 1.25f, 0};
+    EXPECT_LT((Apply(desktop::StackSwayMatrix(still, *column->transform(), 1.25f), top) - top).magnitude(), 1e-5f)
+        << "standing still, the stack stands still";
+}
+
+}  // namespace
+}  // namespace desktop_test
