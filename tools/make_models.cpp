@@ -197,6 +197,51 @@ Builder Barn() {
     return b;
 }
 
+const Material kTrousers{"Trousers", 0.2f, 0.24f, 0.32f};
+const Material kShoe{"Shoe", 0.28f, 0.18f, 0.12f};
+const Material kBelt{"Belt", 0.36f, 0.22f, 0.12f};
+const Material kCollar{"Collar", 0.98f, 0.96f, 0.92f};
+const Material kHair{"Hair", 0.35f, 0.22f, 0.12f};
+const Material kCheek{"Cheek", 0.95f, 0.55f, 0.5f};
+const Material kBand{"Band", 0.78f, 0.2f, 0.18f};
+
+// A person's body below the head (the farmer, workers, customers): the shirt or overalls in the
+// body shape's colour, trousers, shoes, a belt and a collar, standing on the object's origin.
+Builder PersonBody() {
+    Builder b;
+    b.Add(MeshKind::Capsule, kCoat, {0, 0.95f, 0}, {0.68f, 0.85f, 0.46f})
+        .Add(MeshKind::Box, kCollar, {0, 1.33f, 0}, {0.34f, 0.06f, 0.3f})
+        .Add(MeshKind::Box, kBelt, {0, 0.66f, 0}, {0.62f, 0.08f, 0.42f})
+        .Add(MeshKind::Box, kTrousers, {-0.15f, 0.36f, 0}, {0.24f, 0.56f, 0.3f})
+        .Add(MeshKind::Box, kTrousers, {0.15f, 0.36f, 0}, {0.24f, 0.56f, 0.3f})
+        .Add(MeshKind::Box, kShoe, {-0.15f, 0.05f, 0.05f}, {0.26f, 0.1f, 0.38f})
+        .Add(MeshKind::Box, kShoe, {0.15f, 0.05f, 0.05f}, {0.26f, 0.1f, 0.38f});
+    return b;
+}
+
+// A person's head in the head shape's skin colour, with eyes, nose, cheeks and hair, centred on the
+// object's origin and looking along +z.
+Builder PersonHead() {
+    Builder b;
+    b.Add(MeshKind::Sphere, kCoat, {0, 0, 0}, {0.44f, 0.44f, 0.44f})
+        .Add(MeshKind::Sphere, kHair, {0, 0.07f, -0.04f}, {0.46f, 0.36f, 0.44f})
+        .Add(MeshKind::Sphere, kBlack, {-0.08f, 0.03f, 0.2f}, {0.05f, 0.07f, 0.03f})
+        .Add(MeshKind::Sphere, kBlack, {0.08f, 0.03f, 0.2f}, {0.05f, 0.07f, 0.03f})
+        .Add(MeshKind::Sphere, kCoat, {0, -0.03f, 0.22f}, {0.08f, 0.08f, 0.06f})
+        .Add(MeshKind::Sphere, kCheek, {-0.13f, -0.06f, 0.17f}, {0.07f, 0.05f, 0.03f})
+        .Add(MeshKind::Sphere, kCheek, {0.13f, -0.06f, 0.17f}, {0.07f, 0.05f, 0.03f});
+    return b;
+}
+
+// The farmer's straw hat in the hat shape's colour: a wide brim, a crown and a red band.
+Builder StrawHat() {
+    Builder b;
+    b.Add(MeshKind::Cylinder, kCoat, {0, 0, 0}, {0.66f, 0.04f, 0.66f})
+        .Add(MeshKind::Cylinder, kCoat, {0, 0.1f, 0}, {0.34f, 0.18f, 0.34f})
+        .Add(MeshKind::Cylinder, kBand, {0, 0.05f, 0}, {0.35f, 0.06f, 0.35f});
+    return b;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,7 +250,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    const std::pair<const char*, Builder> models[] = {{"CowBody", CowBody()}, {"HenBody", HenBody()}, {"Barn", Barn()}};
+    const std::pair<const char*, Builder> models[] = {{"CowBody", CowBody()},       {"HenBody", HenBody()},
+                                                      {"Barn", Barn()},             {"PersonBody", PersonBody()},
+                                                      {"PersonHead", PersonHead()}, {"StrawHat", StrawHat()}};
     for (const auto& [name, builder] : models) {
         std::string path = dir + "/" + name + ".gltf";
         std::ofstream out(path);
