@@ -26,6 +26,18 @@ void AnimalScript::PlayIdle(bool idle) {
     eating_ = StartCoroutine(StopEating());
 }
 
+bool AnimalScript::OnAnimationEvent(const std::string& name, const engine::EventArgument& argument) {
+    if (name == "PlayEat") {
+        PlayEat();
+        return true;
+    }
+    if (name == "PlayIdle") {
+        PlayIdle(argument.boolValue);
+        return true;
+    }
+    return false;
+}
+
 Routine AnimalScript::Eating() { co_await WaitForSeconds{kMotionStepSeconds}; }
 
 Routine AnimalScript::StopEating() { co_await WaitForSeconds{kMotionStepSeconds}; }

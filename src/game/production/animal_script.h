@@ -1,14 +1,16 @@
 #pragma once
 // The animals: the model in a pen that eats (a cow fills out as it eats, a sheep grows its fleece
 // while a portion is eaten), and the loose hens and pigs that wander until the farmer picks them up.
+#include <string>
 #include <vector>
 
+#include "platform/anim/animation_event.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/routine/routine.h"
 #include "platform/visual/renderer.h"
 
-class AnimalScript : public engine::Component {
+class AnimalScript : public engine::Component, public engine::AnimationEventReceiver {
 public:
     engine::RoutineHandle eating_;  // the running eating or idle motion
     bool oneTime = false;           // the idle motion was asked for last
@@ -17,6 +19,8 @@ public:
     void PlayEat();
     // Ignored when asked for the same `idle` as last time.
     void PlayIdle(bool idle);
+    // The animal's clip calls the two by name ("PlayEat", "PlayIdle" with a bool).
+    bool OnAnimationEvent(const std::string& name, const engine::EventArgument& argument) override;
 
     virtual engine::Routine Eating();
     virtual engine::Routine StopEating();

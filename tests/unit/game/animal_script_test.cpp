@@ -50,6 +50,27 @@ TEST_F(AnimalScriptTest, TheCowFillsOutTwoPointsATenthWhileEatingAndEmptiesWhenI
     EXPECT_FLOAT_EQ(cow->val, 58);
 }
 
+TEST_F(AnimalScriptTest, TheCowsGrazingClipFillsAndEmptiesHerBelly) {
+    auto* cow = Make<CowScript>("Cow");
+    cow->skinBlend = Mesh(cow->gameObject());
+    // The clip of the farms' cow: eat from 0.5 s, idle from 3.5 s (its argument a bool).
+    auto* animator = cow->gameObject()->AddComponent<engine::Animator>();
+    engine::AnimatorState graze;
+    graze.name = "Graze";
+    graze.length = 8;
+    engine::EventArgument idle;
+    idle.kind = engine::EventArgument::Kind::Bool;
+    idle.boolValue = true;
+    graze.events = {{0.5f, "PlayEat", {}}, {3.5f, "PlayIdle", idle}};
+    animator->states = {graze};
+    Seconds(3.4f);
+    EXPECT_GT(cow->val, 50) << "she ate for three seconds";
+    float full = cow->val;
+    Seconds(1.5f);
+    EXPECT_LT(cow->val, full - 20) << "and then let it go down";
+    EXPECT_TRUE(cow->oneTime);
+}
+
 TEST_F(AnimalScriptTest, TheSheepGrowsItsFleeceOverThePortionWithTheTrimmerOut) {
     auto* sheep = Make<SheepScript>("Sheep");
     sheep->whool = Mesh(sheep->gameObject());
