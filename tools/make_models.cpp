@@ -242,6 +242,67 @@ Builder StrawHat() {
     return b;
 }
 
+const Material kWood{"Wood", 0.55f, 0.35f, 0.2f};
+const Material kPlank{"Plank", 0.8f, 0.6f, 0.4f};
+const Material kStraw{"Straw", 0.82f, 0.68f, 0.36f};
+
+// A rack of shelves `width` wide, 1 high and 0.8 deep (the rack shape's box): a wooden frame in the
+// shape's colour, a back board and two shelf boards under the slots.
+Builder Rack(float width) {
+    Builder b;
+    const float d = 0.8f, h = 1.0f;
+    for (float x : {-width / 2 + 0.05f, width / 2 - 0.05f})
+        for (float z : {-d / 2 + 0.05f, d / 2 - 0.05f}) b.Add(MeshKind::Box, kCoat, {x, h / 2, z}, {0.1f, h, 0.1f});
+    b.Add(MeshKind::Box, kCoat, {0, h / 2, d / 2 - 0.04f}, {width, h, 0.06f})
+        .Add(MeshKind::Box, kPlank, {0, 0.12f, 0}, {width - 0.06f, 0.08f, d - 0.06f})
+        .Add(MeshKind::Box, kPlank, {0, h - 0.04f, 0}, {width, 0.08f, d})
+        .Add(MeshKind::Box, kPlank, {0, 0.55f, 0.1f}, {width - 0.1f, 0.06f, d - 0.25f});
+    return b;
+}
+
+// A dining table `width` wide and 1.2 deep, its top 0.8 up: a top in the shape's colour with a
+// darker rim and four legs.
+Builder Table(float width) {
+    Builder b;
+    const float d = 1.2f;
+    b.Add(MeshKind::Box, kCoat, {0, 0.77f, 0}, {width, 0.06f, d}).Add(MeshKind::Box, kWood, {0, 0.72f, 0}, {width - 0.1f, 0.06f, d - 0.1f});
+    for (float x : {-width / 2 + 0.15f, width / 2 - 0.15f})
+        for (float z : {-d / 2 + 0.15f, d / 2 - 0.15f}) b.Add(MeshKind::Box, kWood, {x, 0.35f, z}, {0.12f, 0.7f, 0.12f});
+    return b;
+}
+
+// A chair whose sitter faces +z: the seat in the shape's colour, four legs and a back behind.
+Builder Chair() {
+    Builder b;
+    b.Add(MeshKind::Box, kCoat, {0, 0.42f, 0}, {0.5f, 0.07f, 0.5f}).Add(MeshKind::Box, kCoat, {0, 0.75f, -0.22f}, {0.5f, 0.6f, 0.06f});
+    for (float x : {-0.2f, 0.2f})
+        for (float z : {-0.2f, 0.2f}) b.Add(MeshKind::Box, kWood, {x, 0.2f, z}, {0.07f, 0.4f, 0.07f});
+    return b;
+}
+
+// One side of a pen's fence, `length` long along x (or z when `alongZ`), 0.9 high: posts and
+// two rails in the fence shape's colour.
+Builder FenceSide(float length, bool alongZ) {
+    Builder b;
+    auto at = [alongZ](float along, float y) { return alongZ ? Vector3{0, y, along} : Vector3{along, y, 0}; };
+    auto rail = [alongZ, length](float height) { return alongZ ? Vector3{0.06f, height, length} : Vector3{length, height, 0.06f}; };
+    int posts = int(length / 1.2f) + 1;
+    for (int i = 0; i < posts; ++i)
+        b.Add(MeshKind::Box, kCoat, at(-length / 2 + length * float(i) / float(posts - 1), 0.45f), {0.14f, 0.9f, 0.14f});
+    b.Add(MeshKind::Box, kCoat, at(0, 0.72f), rail(0.12f)).Add(MeshKind::Box, kCoat, at(0, 0.35f), rail(0.12f));
+    return b;
+}
+
+// A round bale of hay standing on end, 0.9 across and 0.6 high, with its rolled rings.
+Builder HayRoll() {
+    Builder b;
+    b.Add(MeshKind::Cylinder, kCoat, {0, 0.3f, 0}, {0.9f, 0.6f, 0.9f})
+        .Add(MeshKind::Cylinder, kStraw, {0, 0.601f, 0}, {0.6f, 0.01f, 0.6f})
+        .Add(MeshKind::Cylinder, kStraw, {0, 0.602f, 0}, {0.3f, 0.01f, 0.3f})
+        .Add(MeshKind::Torus, kStraw, {0, 0.3f, 0}, {0.93f, 0.08f, 0.93f});
+    return b;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -252,7 +313,13 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     const std::pair<const char*, Builder> models[] = {{"CowBody", CowBody()},       {"HenBody", HenBody()},
                                                       {"Barn", Barn()},             {"PersonBody", PersonBody()},
-                                                      {"PersonHead", PersonHead()}, {"StrawHat", StrawHat()}};
+                                                      {"PersonHead", PersonHead()}, {"StrawHat", StrawHat()},
+                                                      {"RackSmall", Rack(1.6f)},    {"RackMedium", Rack(2.2f)},
+                                                      {"RackLarge", Rack(2.8f)},    {"TableSmall", Table(1.6f)},
+                                                      {"TableLarge", Table(2.4f)},  {"Chair", Chair()},
+                                                      {"FenceLong", FenceSide(5, false)},
+                                                      {"FenceShort", FenceSide(4.6f, true)},
+                                                      {"HayRoll", HayRoll()}};
     for (const auto& [name, builder] : models) {
         std::string path = dir + "/" + name + ".gltf";
         std::ofstream out(path);

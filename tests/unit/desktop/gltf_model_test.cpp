@@ -32,13 +32,14 @@ std::string Triangle(int count, const std::string& uri) {
 // (0,0,0) (1,0,0) (0,1,0) as little-endian floats.
 const char* kTriangleData = "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA";
 
-TEST(GltfModel, OurModelsLoadWithAColourPerPartAndACoat) {
-    for (const char* name : {"CowBody", "HenBody", "Barn"}) {
+TEST(GltfModel, OurModelsLoadWithAPartTheObjectTints) {
+    for (const char* name : {"CowBody", "HenBody", "Barn", "PersonBody", "PersonHead", "StrawHat", "RackSmall", "RackMedium",
+                             "RackLarge", "TableSmall", "TableLarge", "Chair", "FenceLong", "FenceShort", "HayRoll"}) {
         std::string path = std::string(FARM_ASSET_DIR) + "/models/" + name + ".gltf";
         desktop::LoadedModel model;
         std::string error;
         ASSERT_TRUE(desktop::LoadGltfModel(path, model, error)) << error;
-        EXPECT_GE(model.parts.size(), 3u) << name << ": a part per material";
+        EXPECT_FALSE(model.parts.empty()) << name;
         bool coat = false;
         for (const desktop::ModelPart& part : model.parts) {
             EXPECT_GT(part.mesh.indices.size(), 0u) << name;
