@@ -32,13 +32,15 @@ std::string Triangle(int count, const std::string& uri) {
 // (0,0,0) (1,0,0) (0,1,0) as little-endian floats.
 const char* kTriangleData = "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA";
 
-TEST(GltfModel, OurModelsLoadWithAPartTheObjectTints) {
-    for (const char* name : {"CowBody", "HenBody", "Barn", "PersonBody", "PersonHead", "StrawHat", "RackSmall", "RackMedium",
-                             "RackLarge", "TableSmall", "TableLarge", "Chair", "FenceLong", "FenceShort", "HayRoll"}) {
-        std::string path = std::string(FARM_ASSET_DIR) + "/models/" + name + ".gltf";
+TEST(GltfModel, EveryModelTheToolWroteLoadsWithAPartTheObjectTints) {
+    int models = 0;
+    for (const auto& entry : fs::directory_iterator(std::string(FARM_ASSET_DIR) + "/models")) {
+        if (entry.path().extension() != ".gltf") continue;
+        ++models;
+        std::string name = entry.path().stem().string();
         desktop::LoadedModel model;
         std::string error;
-        ASSERT_TRUE(desktop::LoadGltfModel(path, model, error)) << error;
+        ASSERT_TRUE(desktop::LoadGltfModel(entry.path().string(), model, error)) << error;
         EXPECT_FALSE(model.parts.empty()) << name;
         bool coat = false;
         for (const desktop::ModelPart& part : model.parts) {
@@ -48,6 +50,7 @@ TEST(GltfModel, OurModelsLoadWithAPartTheObjectTints) {
         }
         EXPECT_TRUE(coat) << name << " has a part the object tints";
     }
+    EXPECT_GE(models, 15) << "the cow, hen, barn, person, hat, racks, tables, chair, fences and hay";
 }
 
 TEST(GltfModel, AFileComesIntoTheEnginesSpaceWithItsMaterial) {
