@@ -80,7 +80,8 @@ bool ParseDesktopFlag(const std::vector<std::string>& args, size_t& i, DesktopOp
         options.fullscreen = true;
         return true;
     }
-    if (flag != "--screenshot" && flag != "--frames" && flag != "--seconds" && flag != "--window" && flag != "--font")
+    if (flag != "--screenshot" && flag != "--frames" && flag != "--seconds" && flag != "--window" && flag != "--font" &&
+        flag != "--samples")
         return false;
     if (i + 1 >= args.size()) {
         error = flag + " needs a value";
@@ -93,6 +94,12 @@ bool ParseDesktopFlag(const std::vector<std::string>& args, size_t& i, DesktopOp
         options.fontPath = value;
     } else if (flag == "--frames") {
         if (!ParseInt(value, options.frames)) error = "--frames wants a whole number of frames (1 or more), not '" + value + "'";
+    } else if (flag == "--samples") {
+        int samples = 0;
+        if (ParseInt(value, samples) && samples <= 16)
+            options.samples = samples;
+        else
+            error = "--samples wants a number of samples per pixel from 1 to 16, not '" + value + "'";
     } else if (flag == "--seconds") {
         if (!ParseFloat(value, options.seconds)) error = "--seconds wants a positive number of seconds, not '" + value + "'";
     } else if (!ParseSize(value, options.width, options.height)) {
@@ -122,6 +129,7 @@ int RunDesktop(const DesktopOptions& options, const std::function<void()>& bootS
         return 2;
     }
     for (const std::string& warning : renderer.warnings()) engine::Log::Warning("desktop: ", warning);
+    renderer.SetSamples(options.samples);
     RegisterPictureSizes(renderer, assets + "/pictures");
     OpenAlOutput sound(assets + "/sounds");
 

@@ -17,6 +17,7 @@ struct DesktopOptions {
     // runs and screenshots come out the same on a fast and a slow machine.
     float frameSeconds = 0;
     std::string fontPath;        // empty: DejaVu Sans Bold
+    int samples = 4;             // per pixel, for smooth edges (1: none, the cheapest frames)
     std::string generatedAssets;  // the build's pictures/ and sounds/; empty: found beside the binary
     // Called before each frame's step with the frame's number from 1 (scripted input, autoplay).
     std::function<void(int frame)> beforeFrame;
@@ -31,7 +32,7 @@ bool DisplayAvailable();
 int RunDesktop(const DesktopOptions& options, const std::function<void()>& bootScene);
 
 // Reads the desktop flag at args[i] and its value: --screenshot FILE, --frames N, --seconds S,
-// --window WxH, --fullscreen, --font FILE. True when args[i] is one of them (then `i`
+// --window WxH, --fullscreen, --font FILE, --samples N. True when args[i] is one of them (then `i`
 // is on its last argument); `error` says what is wrong with a bad or missing value.
 bool ParseDesktopFlag(const std::vector<std::string>& args, size_t& i, DesktopOptions& options, std::string& error);
 

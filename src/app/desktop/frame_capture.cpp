@@ -24,6 +24,7 @@ bool FrameCapture::Open(const DesktopOptions& options, std::string& error) {
         return false;
     }
     for (const std::string& warning : renderer_->warnings()) engine::Log::Warning("desktop: ", warning);
+    renderer_->SetSamples(options.samples);
     RegisterPictureSizes(*renderer_, assets + "/pictures");
     view_ = std::make_unique<FrameView>(*renderer_);
     FollowFramebuffer(*window_);

@@ -539,18 +539,12 @@ void Renderer::EndFrame() {
     if (targetBound_) ResolveFrameTarget();
 }
 
-namespace {
-// Samples per pixel asked of the frame target. In a software GL (llvmpipe) two cost as much as
-// four, and either makes a frame dearer: bench_desktop's render_frame_ms shows by how much.
-constexpr GLint kWantedSamples = 4;
-}  // namespace
-
 bool Renderer::UseFrameTarget(int width, int height) {
     if (width != targetWidth_ || height != targetHeight_) {
         ReleaseFrameTarget();
         GLint most = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
-        samples_ = std::min(kWantedSamples, most);
+        samples_ = std::min(wantedSamples_, int(most));
         targetWidth_ = width, targetHeight_ = height;
         if (samples_ < 2) {
             samples_ = 1;
@@ -596,6 +590,11 @@ void Renderer::ResolveFrameTarget() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::SetSamples(int wanted) {
+    wantedSamples_ = std::max(1, wanted);
+    ReleaseFrameTarget();  // the next frame makes its target anew
 }
 
 void Renderer::ReleaseFrameTarget() {

@@ -110,6 +110,9 @@ public:
 
     int drawCalls() const { return drawCalls_; }
     int samples() const { return samples_; }  // per pixel of the frame target (1: none)
+    // Samples per pixel to ask of the frame target (default 4; 1 draws straight into the window).
+    // A software GL (llvmpipe) pays dearly for them: bench_desktop's render_frame_ms shows how much.
+    void SetSamples(int wanted);
     int culledShapes() const { return culled_; }
     size_t triangles() const { return triangles_; }  // 3D triangles sent to the GL (before face culling)
     int width() const { return width_; }
@@ -184,7 +187,7 @@ private:
 
     int width_ = 0, height_ = 0;
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
-    int targetWidth_ = 0, targetHeight_ = 0, samples_ = 1;
+    int targetWidth_ = 0, targetHeight_ = 0, samples_ = 1, wantedSamples_ = 4;
     bool targetBound_ = false;
     Mat4 view_, projection_;
     Light light_;

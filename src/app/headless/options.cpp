@@ -42,6 +42,7 @@ std::string Usage(const std::string& program) {
            "  --window WxH   the window's size (default 540x960); --fullscreen for the whole screen\n"
            "  --screenshot FILE  write the last frame of a windowed run (--frames/--seconds) as PNG;\n"
            "                 with --script, the frame where the script leaves the game\n"
+           "  --samples N    samples per pixel for smooth edges (default 4; 1: none, the cheapest frames)\n"
            "exit codes: 0 ok, 1 a scenario expectation failed, 2 usage, data or I/O error\n";
 }
 
@@ -119,7 +120,7 @@ std::string ParseOptions(int argc, const char* const* argv, Options& out) {
             if (!takesValue(error)) return error;
             if (!ParseNumber(value, out.seconds) || !std::isfinite(out.seconds) || out.seconds < 0)
                 return "--seconds needs a number of seconds, got '" + std::string(value) + "'";
-        } else if (arg == "--window" || arg == "--fullscreen" || arg == "--screenshot" || arg == "--font") {
+        } else if (arg == "--window" || arg == "--fullscreen" || arg == "--screenshot" || arg == "--font" || arg == "--samples") {
             std::vector<std::string> args(argv, argv + argc);
             size_t at = static_cast<size_t>(i);
             if (!desktop::ParseDesktopFlag(args, at, out.window, error)) return error;

@@ -137,7 +137,7 @@ TEST(DesktopApp, WithoutADisplayItSaysSoAndReturnsTwo) {
 
 TEST(DesktopFlags, ReadsEachFlagAndItsValue) {
     std::vector<std::string> args = {"--screenshot", "out.png", "--frames", "90",  "--window",
-                                     "960x540",      "--fullscreen", "--seconds", "2.5", "--font", "x.ttf", "--other"};
+                                     "960x540",      "--fullscreen", "--seconds", "2.5", "--font", "x.ttf", "--samples", "2", "--other"};
     desktop::DesktopOptions options;
     std::string error;
     size_t i = 0;
@@ -152,6 +152,7 @@ TEST(DesktopFlags, ReadsEachFlagAndItsValue) {
     EXPECT_TRUE(options.fullscreen);
     EXPECT_FLOAT_EQ(options.seconds, 2.5f);
     EXPECT_EQ(options.fontPath, "x.ttf");
+    EXPECT_EQ(options.samples, 2);
     EXPECT_EQ(others, std::vector<std::string>{"--other"});
 }
 
@@ -164,7 +165,7 @@ TEST(DesktopFlags, BadValuesAreErrorsAndLeaveTheOptionsAlone) {
         {{"--frames", "0"}, "--frames"},     {{"--frames", "ten"}, "--frames"},   {{"--frames", "5x"}, "--frames"},
         {{"--seconds", "-1"}, "--seconds"},  {{"--seconds", "nan"}, "--seconds"}, {{"--window", "540"}, "--window"},
         {{"--window", "0x960"}, "--window"}, {{"--window", "540x"}, "--window"},  {{"--window", "99999x10"}, "--window"},
-        {{"--screenshot"}, "--screenshot"},
+        {{"--screenshot"}, "--screenshot"},  {{"--samples", "0"}, "--samples"},   {{"--samples", "17"}, "--samples"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
@@ -177,6 +178,7 @@ TEST(DesktopFlags, BadValuesAreErrorsAndLeaveTheOptionsAlone) {
         EXPECT_EQ(options.seconds, -1);
         EXPECT_EQ(options.width, 540);
         EXPECT_EQ(options.height, 960);
+        EXPECT_EQ(options.samples, 4);
     }
 }
 
