@@ -303,6 +303,31 @@ Builder HayRoll() {
     return b;
 }
 
+// A door of the farm gate, 1.85 wide and 1.4 high, hung at its hinge (the origin) and reaching
+// along +x (`side` 1) or -x (-1): a frame, a middle rail and a diagonal brace in the door shape's
+// colour, with dark hinges and a latch.
+Builder GateDoor(float side) {
+    Builder b;
+    const float w = 1.85f, h = 1.4f, cx = side * 0.93f, cy = 0.9f;
+    b.Add(MeshKind::Box, kCoat, {cx, cy + h / 2 - 0.07f, 0}, {w, 0.14f, 0.12f})
+        .Add(MeshKind::Box, kCoat, {cx, cy - h / 2 + 0.07f, 0}, {w, 0.14f, 0.12f})
+        .Add(MeshKind::Box, kCoat, {cx, cy, 0}, {w, 0.12f, 0.1f})
+        .Add(MeshKind::Box, kCoat, {side * 0.07f, cy, 0}, {0.14f, h, 0.12f})
+        .Add(MeshKind::Box, kCoat, {side * (w - 0.07f), cy, 0}, {0.14f, h, 0.12f})
+        .Add(MeshKind::Box, kCoat, {cx, cy, 0.01f}, {2.1f, 0.12f, 0.08f}, {0, 0, side * 36})
+        .Add(MeshKind::Box, kBlack, {side * 0.1f, cy + 0.45f, 0.07f}, {0.24f, 0.06f, 0.03f})
+        .Add(MeshKind::Box, kBlack, {side * 0.1f, cy - 0.45f, 0.07f}, {0.24f, 0.06f, 0.03f})
+        .Add(MeshKind::Box, kBlack, {side * (w - 0.12f), cy, 0.07f}, {0.08f, 0.18f, 0.04f});
+    return b;
+}
+
+// A gate post 0.4 square and 2.6 high in the post shape's colour, with a pointed cap.
+Builder GatePost() {
+    Builder b;
+    b.Add(MeshKind::Box, kCoat, {0, 1.3f, 0}, {0.4f, 2.6f, 0.4f}).Add(MeshKind::Cone, kWood, {0, 2.78f, 0}, {0.46f, 0.36f, 0.46f});
+    return b;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -319,7 +344,10 @@ int main(int argc, char** argv) {
                                                       {"TableLarge", Table(2.4f)},  {"Chair", Chair()},
                                                       {"FenceLong", FenceSide(5, false)},
                                                       {"FenceShort", FenceSide(4.6f, true)},
-                                                      {"HayRoll", HayRoll()}};
+                                                      {"HayRoll", HayRoll()},
+                                                      {"GateDoorLeft", GateDoor(1)},
+                                                      {"GateDoorRight", GateDoor(-1)},
+                                                      {"GatePost", GatePost()}};
     for (const auto& [name, builder] : models) {
         std::string path = dir + "/" + name + ".gltf";
         std::ofstream out(path);

@@ -50,7 +50,7 @@ TEST(GltfModel, EveryModelTheToolWroteLoadsWithAPartTheObjectTints) {
         }
         EXPECT_TRUE(coat) << name << " has a part the object tints";
     }
-    EXPECT_GE(models, 15) << "the cow, hen, barn, person, hat, racks, tables, chair, fences and hay";
+    EXPECT_GE(models, 18) << "the cow, hen, barn, person, hat, racks, tables, chair, fences, hay and the gate";
 }
 
 TEST(GltfModel, AFileComesIntoTheEnginesSpaceWithItsMaterial) {
