@@ -263,6 +263,7 @@ int Main(int argc, const char* const* argv) {
     Engine::Get().SendApplicationQuit();
     Engine::Get().Reset();
     // Saved keys that never reached the disk are an I/O error, not a quiet success.
+    PrefStore::Current().Flush();
     if (std::string unsaved = PrefStore::Current().LastError(); !unsaved.empty()) code = Refuse(unsaved);
     PrefStore::Close();
     return code;

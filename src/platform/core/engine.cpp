@@ -483,6 +483,7 @@ void Engine::Step(float realDeltaSeconds) {
     RunPhase(lateUpdate_, &Component::LateUpdate);
     ForEachSystem([](EngineSystem& system) { system.AfterLateUpdate(); });
     EndOfFrame();
+    ForEachSystem([](EngineSystem& system) { system.AfterEndOfFrame(); });
 }
 
 void Engine::StepFrames(int frames, float realDeltaSeconds) {

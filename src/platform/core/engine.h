@@ -6,7 +6,8 @@
 // systems' PhysicsStep (simulation, trigger exits, enters, stays), routines waiting for the step) ->
 // Start of components made during the steps -> Update -> routines waiting for a frame or a time ->
 // systems' AfterRoutines (tweens) -> delayed calls -> LateUpdate -> systems' AfterLateUpdate ->
-// end of frame (deferred destroys, then end-of-frame requests such as a scene switch).
+// end of frame (deferred destroys, then end-of-frame requests such as a scene switch) -> systems'
+// AfterEndOfFrame (the store saves the frame's changes).
 //
 // Lifecycle: Awake once when first active in the hierarchy, OnEnable whenever it becomes enabled
 // and active (both at once, inside the call that activated, copied or added it), Start once before
@@ -35,6 +36,7 @@ enum SystemPriority : int {
     kCameraSystem = 50,
     kUiSystem = 60,
     kAudioSystem = 70,
+    kPrefsSystem = 90,
 };
 class EngineSystem {
 public:
@@ -43,6 +45,8 @@ public:
     virtual void PhysicsStep(float) {}
     virtual void AfterRoutines() {}
     virtual void AfterLateUpdate() {}
+    // After the end of the frame (destroys, scene switch): the frame's work is complete.
+    virtual void AfterEndOfFrame() {}
     // Drop all state: the engine is being reset (tests) or shut down.
     virtual void Reset() {}
 };

@@ -3,17 +3,20 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <optional>
-#include <set>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -349,6 +352,168 @@ fs::path MoveAside(const fs::path& file) {
     return target;
 }
 
+// What changed in one or more whole frames: each key's new state (a value, or none when deleted),
+// applied after clearing the whole store when `delete_all` is set.
+struct Changes {
+    bool delete_all = false;
+    std::unordered_map<std::string, std::optional<PrefValue>, TransparentHash, std::equal_to<>> keys;
+
+    bool empty() const { return !delete_all && keys.empty(); }
+    std::size_t size() const { return keys.size() + (delete_all ? 1 : 0); }
+
+    void Set(std::string_view key, const PrefValue* value) {
+        std::optional<PrefValue> state;
+        if (value) state = *value;
+        if (auto it = keys.find(key); it != keys.end()) {
+            it->second = std::move(state);
+        } else {
+            keys.emplace(std::string(key), std::move(state));
+        }
+    }
+
+    void ClearAll() {
+        delete_all = true;
+        keys.clear();
+    }
+
+    // Puts `later` on top: the result is what applying both in turn gives.
+    void Append(Changes&& later) {
+        if (later.delete_all) {
+            *this = std::move(later);
+        } else if (keys.empty()) {
+            keys = std::move(later.keys);
+        } else {
+            for (auto& [key, state] : later.keys) keys.insert_or_assign(key, std::move(state));
+        }
+    }
+};
+
+// Saves whole frames of changes to prefs.db on a thread of its own, so neither a commit nor the
+// WAL checkpoint SQLite runs inside one ever holds up a frame. Every save is one transaction of
+// whole frames: the frames handed over since the last save, on top of any that failed to save.
+// The frame thread runs at most kMaxFramesBehind frames ahead of the writer; beyond that, handing
+// a frame over waits (a disk that is merely slow). A failing disk does not hold the frame thread
+// up: its changes stay unsaved, LastError() says so, and every later save retries them.
+class FrameWriter {
+public:
+    static constexpr std::uint64_t kMaxFramesBehind = 30;  // half a second at 60 frames a second
+
+    FrameWriter(std::unique_ptr<Connection> connection, fs::path file)
+        : connection_(std::move(connection)), file_(std::move(file)), thread_([this] { Run(); }) {}
+
+    // Saves everything handed over, then retries what is unsaved once more and logs what stays so.
+    ~FrameWriter() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        work_.notify_one();
+        thread_.join();
+        if (!unsaved_.empty() && !Save())
+            Log::Error("prefs: closing ", file_.string(), " with ", unsaved_.size(),
+                       " unsaved change(s): ", connection_->FailureText());
+    }
+
+    void Hand(Changes&& frame) {
+        std::unique_lock lock(mutex_);
+        progress_.wait(lock, [this] { return handed_ - taken_ < kMaxFramesBehind; });
+        waiting_.Append(std::move(frame));
+        ++handed_;
+        lock.unlock();
+        work_.notify_one();
+    }
+
+    // Returns once every frame handed over has been saved or has failed to save.
+    void WaitIdle() {
+        std::unique_lock lock(mutex_);
+        progress_.wait(lock, [this] { return waiting_.empty() && !busy_; });
+    }
+
+    std::string LastError() const {
+        std::lock_guard lock(mutex_);
+        return last_error_;
+    }
+
+    std::uint64_t CommittedFrames() const {
+        std::lock_guard lock(mutex_);
+        return committed_;
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+            if (waiting_.empty()) return;
+            Changes taken = std::move(waiting_);
+            waiting_ = {};
+            const std::uint64_t frames = handed_;
+            taken_ = handed_;
+            busy_ = true;
+            lock.unlock();
+            progress_.notify_all();
+            unsaved_.Append(std::move(taken));
+            const bool saved = Save();
+            lock.lock();
+            if (saved) committed_ = frames;
+            busy_ = false;
+            progress_.notify_all();
+        }
+    }
+
+    // Writes every unsaved change in one transaction.
+    bool Save() {
+        int rc = connection_->Begin();
+        if (rc == SQLITE_OK && unsaved_.delete_all) rc = connection_->DeleteAll();
+        for (auto it = unsaved_.keys.begin(); rc == SQLITE_OK && it != unsaved_.keys.end(); ++it)
+            rc = it->second ? connection_->Upsert(it->first, *it->second) : connection_->Delete(it->first);
+        if (rc == SQLITE_OK) rc = connection_->Commit();
+        if (rc != SQLITE_OK) {
+            const std::string reason = connection_->FailureText();
+            connection_->RollbackIfOpen();
+            ReportFailure(rc, reason);
+            return false;
+        }
+        const std::size_t saved = unsaved_.size();
+        unsaved_ = {};
+        if (logged_failure_ != SQLITE_OK) {
+            Log::Info("prefs: saving to ", file_.string(), " works again; ", saved, " unsaved change(s) saved");
+            logged_failure_ = SQLITE_OK;
+        }
+        std::lock_guard lock(mutex_);
+        last_error_.clear();
+        return true;
+    }
+
+    void ReportFailure(int rc, const std::string& reason) {
+        std::string text = "prefs: cannot save to " + file_.string() + " (" + reason + "); " +
+                           std::to_string(unsaved_.size()) +
+                           " change(s) kept in memory only, retried with the next frame's save";
+        // Once per kind of failure: a full disk would otherwise log on every frame.
+        if (rc != logged_failure_) Log::Error(text);
+        logged_failure_ = rc;
+        std::lock_guard lock(mutex_);
+        last_error_ = std::move(text);
+    }
+
+    // The writer thread's own, and the destructor's once the thread has ended.
+    std::unique_ptr<Connection> connection_;
+    fs::path file_;
+    Changes unsaved_;  // taken over but not in the file yet
+    int logged_failure_ = SQLITE_OK;
+
+    // Shared with the frame thread, under mutex_.
+    mutable std::mutex mutex_;
+    std::condition_variable work_;      // something was handed over, or stopping
+    std::condition_variable progress_;  // the writer took frames or finished a save
+    Changes waiting_;                   // handed over, not yet taken
+    std::uint64_t handed_ = 0, taken_ = 0, committed_ = 0;  // counts of frames
+    bool busy_ = false, stopping_ = false;
+    std::string last_error_;
+
+    std::thread thread_;  // last: it starts once every other member is ready
+};
+
 }  // namespace
 
 PrefType TypeOf(const PrefValue& value) { return static_cast<PrefType>(value.index()); }
@@ -373,20 +538,13 @@ fs::path ResolveDataDirectory(const fs::path& data_dir_flag) {
 
 struct PrefDatabase::Impl {
     Cache cache;
-    std::unique_ptr<Connection> connection;  // null for an in-memory store
+    Changes frame;                        // this frame's changes, not yet handed to the writer
+    std::unique_ptr<FrameWriter> writer;  // null for an in-memory store
     fs::path file;
     fs::path moved_aside;
-    // Changes that have not reached the file: keys whose cached state (value or absence) is unsaved,
-    // and whether a DeleteAll is. They are saved, in one transaction, before any later write.
-    std::set<std::string, std::less<>> unsaved_keys;
-    bool unsaved_delete_all = false;
-    std::string last_error;
-    int logged_failure = SQLITE_OK;
 
     ~Impl() {
-        if (connection && HasUnsaved() && !SaveUnsaved())
-            Log::Error("prefs: closing ", file.string(), " with ", UnsavedCount(), " unsaved change(s): ",
-                       connection->FailureText());
+        if (writer) CommitFrame();  // the writer's destructor then saves it
     }
 
     void Store(std::string_view key, PrefValue value) {
@@ -396,75 +554,24 @@ struct PrefDatabase::Impl {
         } else {
             it = cache.emplace(std::string(key), std::move(value)).first;
         }
-        Persist(key, &it->second);
+        if (writer) frame.Set(key, &it->second);
     }
 
     void Erase(std::string_view key) {
         if (auto it = cache.find(key); it != cache.end()) cache.erase(it);
-        Persist(key, nullptr);
+        if (writer) frame.Set(key, nullptr);
     }
 
     void EraseAll() {
         cache.clear();
-        if (!connection) return;
-        unsaved_keys.clear();
-        unsaved_delete_all = true;
-        SaveUnsaved();
+        if (writer) frame.ClearAll();
     }
 
-    // Writes the key's new state (its cached value, or null when deleted) through to the file.
-    void Persist(std::string_view key, const PrefValue* value) {
-        if (!connection) return;
-        if (HasUnsaved()) {
-            unsaved_keys.emplace(key);
-            SaveUnsaved();
-            return;
-        }
-        const int rc = value ? connection->Upsert(key, *value) : connection->Delete(key);
-        if (rc != SQLITE_OK) {
-            unsaved_keys.emplace(key);
-            ReportFailure(rc);
-        }
+    void CommitFrame() {
+        if (!writer || frame.empty()) return;
+        writer->Hand(std::move(frame));
+        frame = {};
     }
-
-    int WriteCached(std::string_view key) {
-        auto it = cache.find(key);
-        return it == cache.end() ? connection->Delete(key) : connection->Upsert(key, it->second);
-    }
-
-    bool SaveUnsaved() {
-        int rc = connection->Begin();
-        if (rc == SQLITE_OK && unsaved_delete_all) rc = connection->DeleteAll();
-        for (auto it = unsaved_keys.begin(); rc == SQLITE_OK && it != unsaved_keys.end(); ++it) rc = WriteCached(*it);
-        if (rc == SQLITE_OK) rc = connection->Commit();
-        if (rc != SQLITE_OK) {
-            const std::string reason = connection->FailureText();
-            connection->RollbackIfOpen();
-            ReportFailure(rc, reason);
-            return false;
-        }
-        const std::size_t saved = UnsavedCount();
-        unsaved_keys.clear();
-        unsaved_delete_all = false;
-        if (logged_failure != SQLITE_OK) {
-            Log::Info("prefs: saving to ", file.string(), " works again; ", saved, " unsaved change(s) saved");
-            logged_failure = SQLITE_OK;
-        }
-        last_error.clear();
-        return true;
-    }
-
-    void ReportFailure(int rc) { ReportFailure(rc, connection->FailureText()); }
-    void ReportFailure(int rc, const std::string& reason) {
-        last_error = "prefs: cannot save to " + file.string() + " (" + reason + "); " +
-                     std::to_string(UnsavedCount()) + " change(s) kept in memory only, retried on the next write";
-        // Once per kind of failure: a full disk would otherwise log on every write.
-        if (rc != logged_failure) Log::Error(last_error);
-        logged_failure = rc;
-    }
-
-    bool HasUnsaved() const { return unsaved_delete_all || !unsaved_keys.empty(); }
-    std::size_t UnsavedCount() const { return unsaved_keys.size() + (unsaved_delete_all ? 1 : 0); }
 
     template <class T>
     const T* Find(std::string_view key) const {
@@ -477,9 +584,9 @@ PrefDatabase::PrefDatabase(const fs::path& data_dir, const PrefOptions& options)
     if (!options.read_only) EnsureDirectory(data_dir);
     impl_->file = data_dir / kFileName;
     const std::string name = impl_->file.string();
+    std::unique_ptr<Connection> connection;
     try {
-        impl_->connection = std::make_unique<Connection>(impl_->file, options, impl_->cache);
-        return;
+        connection = std::make_unique<Connection>(impl_->file, options, impl_->cache);
     } catch (const UnreadableFile& unreadable) {
         if (options.read_only) {
             throw PrefStoreError("prefs: " + name + " is not a readable preferences database (" + unreadable.reason +
@@ -490,11 +597,14 @@ PrefDatabase::PrefDatabase(const fs::path& data_dir, const PrefOptions& options)
         Log::Error("prefs: ", name, " is not a readable preferences database (", unreadable.reason, "); moved it to ",
                    impl_->moved_aside.string(), " and starting with empty preferences");
     }
-    try {
-        impl_->connection = std::make_unique<Connection>(impl_->file, options, impl_->cache);
-    } catch (const UnreadableFile& unreadable) {
-        throw PrefStoreError("prefs: a new " + name + " is unreadable too: " + unreadable.reason);
+    if (!connection) {
+        try {
+            connection = std::make_unique<Connection>(impl_->file, options, impl_->cache);
+        } catch (const UnreadableFile& unreadable) {
+            throw PrefStoreError("prefs: a new " + name + " is unreadable too: " + unreadable.reason);
+        }
     }
+    impl_->writer = std::make_unique<FrameWriter>(std::move(connection), impl_->file);
 }
 
 PrefDatabase::PrefDatabase(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -533,7 +643,16 @@ std::vector<PrefEntry> PrefDatabase::Entries() const {
     return entries;
 }
 
-const std::string& PrefDatabase::LastError() const { return impl_->last_error; }
+void PrefDatabase::CommitFrame() { impl_->CommitFrame(); }
+
+void PrefDatabase::Flush() {
+    impl_->CommitFrame();
+    if (impl_->writer) impl_->writer->WaitIdle();
+}
+
+std::uint64_t PrefDatabase::CommittedFrames() const { return impl_->writer ? impl_->writer->CommittedFrames() : 0; }
+
+std::string PrefDatabase::LastError() const { return impl_->writer ? impl_->writer->LastError() : std::string(); }
 const fs::path& PrefDatabase::FilePath() const { return impl_->file; }
 const fs::path& PrefDatabase::MovedAsidePath() const { return impl_->moved_aside; }
 
@@ -542,14 +661,30 @@ std::unique_ptr<PrefDatabase>& CurrentSlot() {
     static std::unique_ptr<PrefDatabase> current;
     return current;
 }
+
+// Ends the current store's frame when the engine ends its frame.
+class FrameCommit : public EngineSystem {
+public:
+    static void Register() {
+        static FrameCommit instance;
+        Engine::Get().AddSystem(&instance, kPrefsSystem);
+    }
+    void AfterEndOfFrame() override {
+        if (PrefStore::IsOpen()) PrefStore::Current().CommitFrame();
+    }
+};
 }  // namespace
 
 void PrefStore::Open(const fs::path& data_dir, const PrefOptions& options) {
     Close();
     CurrentSlot() = std::make_unique<PrefDatabase>(data_dir, options);
+    FrameCommit::Register();
 }
 
-void PrefStore::UseInMemory() { CurrentSlot() = std::make_unique<PrefDatabase>(PrefDatabase::InMemory()); }
+void PrefStore::UseInMemory() {
+    CurrentSlot() = std::make_unique<PrefDatabase>(PrefDatabase::InMemory());
+    FrameCommit::Register();
+}
 void PrefStore::Close() { CurrentSlot().reset(); }
 bool PrefStore::IsOpen() { return CurrentSlot() != nullptr; }
 

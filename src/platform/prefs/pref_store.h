@@ -1,10 +1,15 @@
 #pragma once
 // The engine's persistent key-value store: 32-bit ints, floats and strings by string key.
 //
-// Write-through: every Set/Delete is one SQLite transaction on prefs.db (WAL journal,
-// synchronous=NORMAL, prepared statements), committed before the call returns. A killed process
-// therefore loses at most the write in flight; a power cut may also drop the writes since the last
-// checkpoint, but never corrupts the file. Reads come from an in-memory copy of the whole store.
+// A frame is the unit of saving. Set/Delete change an in-memory copy of the whole store at once
+// (reads see every write immediately) and join the current frame's changes; CommitFrame() (the
+// engine calls it at the end of every frame for PrefStore's current store) hands the frame to a
+// writer thread, which saves it to prefs.db (WAL journal, synchronous=NORMAL) in one transaction
+// together with any other frames that wait. So a purchase that takes cash and marks a zone bought
+// in one frame is saved whole or not at all, and neither a commit nor a WAL checkpoint runs on the
+// frame thread. A killed process loses at most the frames not yet committed: normally the last
+// one; on a slow disk the frame thread runs at most 30 frames ahead of the file and then waits. A
+// power cut may also drop the frames since the last checkpoint, but never corrupts the file.
 //
 // Failures:
 // - Opening throws PrefStoreError when the file cannot be used as it is: locked by another
@@ -13,14 +18,15 @@
 // - A file that is not a preferences database (random bytes, truncated, malformed, another
 //   program's database) is moved aside to prefs.db.corrupt-<timestamp> together with its -wal,
 //   -shm and -journal files, an error naming both paths goes to the log, and the store starts empty.
-// - A write that fails later (disk full, file system turned read-only) does not throw: game code
-//   never handles exceptions, and the running game must stay consistent, so the value stays in the
-//   memory copy and later reads see it. The failure is logged once per kind of error, LastError()
-//   says what is unsaved, and every later write first retries the unsaved values, so nothing is lost
-//   once the disk accepts writes again.
+// - A save that fails later (disk full, file system turned read-only) does not throw: game code
+//   never handles exceptions, and the running game must stay consistent, so the values stay in the
+//   memory copy and later reads see them. The failure is logged once per kind of error, LastError()
+//   says what is unsaved, and every later frame's save retries the unsaved changes with its own, so
+//   nothing is lost once the disk accepts writes again.
 //
-// Main thread only: there is no locking. The store holds the database file's lock while open, so a
-// second process (or a second store on the same directory) cannot open it at the same time.
+// One thread (the frame thread) calls the store; the writer thread is its own. The store holds the
+// database file's lock while open, so a second process (or a second store on the same directory)
+// cannot open it at the same time.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -76,7 +82,7 @@ public:
 
     PrefDatabase(PrefDatabase&&) noexcept;
     PrefDatabase& operator=(PrefDatabase&&) noexcept;
-    ~PrefDatabase();  // retries unsaved values once more and logs any it still cannot save
+    ~PrefDatabase();  // saves the open frame, retries unsaved changes once more, logs any still unsaved
 
     std::int32_t GetInt(std::string_view key, std::int32_t default_value = 0) const;
     float GetFloat(std::string_view key, float default_value = 0.0f) const;
@@ -91,9 +97,18 @@ public:
     // Every key with its value, sorted by key.
     std::vector<PrefEntry> Entries() const;
 
-    // Empty while every value set through this store has reached the file; otherwise the most recent
-    // write failure, naming the file and how many values are unsaved.
-    const std::string& LastError() const;
+    // Ends the current frame: its changes go to the writer thread as one transaction. Waits only
+    // when the writer is 30 frames behind.
+    void CommitFrame();
+    // Ends the current frame and waits until the writer has saved, or failed to save, every frame.
+    void Flush();
+    // How many frames with changes are in the file (frames without changes are not counted).
+    std::uint64_t CommittedFrames() const;
+
+    // Empty while every frame the writer has tried so far reached the file; otherwise the most
+    // recent save failure, naming the file and how many changes are unsaved. Flush() first to learn
+    // about the frames still on their way.
+    std::string LastError() const;
     // The database file; empty for an in-memory store.
     const std::filesystem::path& FilePath() const;
     // Where a corrupt file found when opening was moved; empty when none was.

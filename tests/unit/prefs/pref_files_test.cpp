@@ -201,8 +201,12 @@ const CorruptCase kCorruptCases[] = {
          // Enough writes for a checkpoint into prefs.db, then a few that only the -wal holds.
          TempDir live;
          PrefDatabase store(live.path());
-         for (int i = 0; i < 1500; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+         for (int i = 0; i < 1500; ++i) {
+             store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+             store.Flush();  // a frame a key: the log fills up and is checkpointed
+         }
          for (int i = 0; i < 20; ++i) store.SetInt("late" + std::to_string(i), i);
+         store.Flush();
          fs::copy_file(live / "prefs.db-wal", dir / "prefs.db-wal");
          std::string bytes = ReadFile(live / "prefs.db");
          bytes.replace(bytes.size() / 2 & ~std::size_t{1023}, 1024, RandomBytes(1024, 6));
@@ -446,11 +450,14 @@ TEST(PrefWriteFailureTest, AFullDiskKeepsValuesInMemoryUntilWritesWorkAgain) {
         StderrCapture capture;
         std::optional<FileSizeLimit> full(std::in_place);
         store->SetInt("MainCash", 10);
+        store->CommitFrame();
         store->DeleteAll();
         store->SetInt("MainCash", 20);
         store->SetString("timeTarget", "soon");
+        store->CommitFrame();
         store->SetFloat("Time_Cow", 0.5f);
         store->DeleteKey("timeTarget");
+        store->Flush();
         full.reset();
         const std::string log = capture.Finish();
         EXPECT_EQ(CountOccurrences(log, "error: "), 1) << log;
@@ -458,6 +465,7 @@ TEST(PrefWriteFailureTest, AFullDiskKeepsValuesInMemoryUntilWritesWorkAgain) {
         EXPECT_EQ(store->Entries(), (std::vector<PrefEntry>{{"MainCash", std::int32_t{20}}, {"Time_Cow", 0.5f}}));
     }
     store->SetInt("OneTime", 1);
+    store->Flush();
     EXPECT_EQ(store->LastError(), "");
     store.reset();
     EXPECT_EQ(PrefDatabase(dir.path()).Entries(),
@@ -473,6 +481,7 @@ TEST(PrefWriteFailureTest, AReadOnlyStoreKeepsWritesInMemoryAndSaysSo) {
         store->SetInt("MainCash", 2);
         store->SetInt("incomeValue", 3);
         store->DeleteAll();
+        store->Flush();
         EXPECT_TRUE(store->Entries().empty());
         EXPECT_NE(store->LastError().find("readonly"), std::string::npos) << store->LastError();
         store.reset();

@@ -10,9 +10,21 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
+
+#include "platform/prefs/pref_store.h"
+
+namespace engine {
+// Failed comparisons of entries print key=value instead of raw bytes.
+inline void PrintTo(const PrefEntry& entry, std::ostream* out) {
+    *out << entry.key << '=';
+    std::visit([out](const auto& value) { *out << value; }, entry.value);
+}
+}  // namespace engine
 
 namespace prefs_test {
 
