@@ -1,83 +1,152 @@
-// A frame of game logic on a full farm 0: both fields, both cow pens eating into their spots, the
-// long rack and both tables with their customers, the farmer walking circles through it all with
-// the stick held. Everything the game does in a frame, headless (no drawing).
+// A frame of game logic on a full farm 0 while the bot plays it for ten game minutes.
+//
+// The saved game is fixed (full_farm0_prefs.json beside this file, so the workload changes only
+// when farm 0's scene does): what two game hours of the bot left on farm 0, every zone bought (both
+// fields, both cow pens, the rack and the table), 23,625 in cash and nothing left to buy. The bot
+// cuts, feeds both pens, collects milk, stocks the rack and the table and picks up the customers'
+// cash. The store is the real SQLite one in a scratch directory, so saving is part of every frame.
+// The game boots from the splash; its first ten game seconds (boot, level start) are not counted.
+// Each frame's Engine::Step is timed in the frame thread's CPU time: the bot's own looking and
+// steering and the store's writer thread are not in it. Each statistic is the median of 3 runs.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
-#include <cmath>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "app/autoplay/bot.h"
 #include "common/report.h"
+#include "common/scratch_dir.h"
 #include "game/game_components.h"
+#include "game/selling/customer.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/time.h"
 #include "platform/data/asset_source.h"
 #include "platform/data/assets.h"
 #include "platform/data/scene_manager.h"
-#include "platform/input/joystick.h"
 #include "platform/prefs/pref_store.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-constexpr float kTurnPerSecond = 0.5f;  // the farmer walks a circle of about 10 units
+constexpr double kSkippedSeconds = 10;
+constexpr double kMeasuredSeconds = 10 * 60;
+constexpr int kRuns = 3;
+constexpr const char* kName = "BM_FullFarmFrame/iterations:1";  // as Google Benchmark names it
 
-// What a player has bought after a while on farm 0.
-void FullFarmZero() {
-    const std::pair<const char*, int> keys[] = {
-        {"OneTime", 1},                  {"StartCash_Level0", 1},       {"MainCash", 100000},
-        {"unlock_GrassFieldZone10", 1},  {"MyLevelno_GrassField10", 0}, {"unlock_CropFieldZone10", 1},
-        {"MyLevelno_CropField10", 1},    {"unlock_PenZone10", 1},       {"unlock_CowPen110", 1},
-        {"CowMilkSavedCowPen110", 10},   {"CowFoodSavedCowPen110", 10}, {"unlock_PenZone20", 1},
-        {"unlock_CowPen220", 1},         {"CowMilkSavedCowPen220", 10}, {"CowFoodSavedCowPen220", 10},
-        {"unlock_RackZone00", 1},        {"unlock_TableZone00", 1}};
-    for (const auto& [key, value] : keys) PrefStore::SetInt(key, value);
+// Writes the fixed saved game into the store.
+void LoadSavedGame() {
+    const std::filesystem::path file = std::filesystem::path(FARM_SOURCE_DIR) / "bench/game/full_farm0_prefs.json";
+    std::ifstream in(file);
+    const nlohmann::json entries = nlohmann::json::parse(in);
+    for (const auto& entry : entries) {
+        const std::string key = entry.at("key");
+        const std::string type = entry.at("type");
+        if (type == "int") PrefStore::SetInt(key, entry.at("value").get<std::int32_t>());
+        else if (type == "float") PrefStore::SetFloat(key, entry.at("value").get<float>());
+        else PrefStore::SetString(key, entry.at("value").get<std::string>());
+    }
 }
 
-void LoadFullFarm() {
+double ThreadCpuMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+struct RunStats {
+    double mean_us = 0, p99_us = 0, max_us = 0;
+    int frames = 0, objects = 0, most_customers = 0;
+};
+
+RunStats PlayOnce(const std::shared_ptr<DirectoryAssets>& assets) {
+    bench::ScratchDir dir;
     Engine::Get().Reset();
-    PrefStore::UseInMemory();
-    FullFarmZero();
-    auto assets = std::make_shared<DirectoryAssets>(std::string(FARM_SOURCE_DIR) + "/assets");
+    PrefStore::Open(dir.path());
+    LoadSavedGame();
     Assets::Use(assets);
-    if (LoadResult configured = SceneManager::Configure(GameRegistry(), assets); !configured) std::abort();
+    if (LoadResult configured = SceneManager::Configure(GameRegistry(), assets); !configured) throw std::runtime_error(configured.error);
     Random::InitState(1);
-    if (LoadResult loaded = SceneManager::LoadSceneNow(2); !loaded) std::abort();
+    if (LoadResult loaded = SceneManager::LoadSceneNow(0); !loaded) throw std::runtime_error(loaded.error);
+    autoplay::Bot bot(1);
+    std::vector<double> frames;
+    RunStats stats;
+    while (Time::timeAsDouble() < kSkippedSeconds + kMeasuredSeconds) {
+        bot.BeforeFrame();
+        const bool counted = Time::timeAsDouble() >= kSkippedSeconds;
+        const double before = ThreadCpuMicros();
+        Engine::Get().Step(Engine::kHeadlessFrame);
+        if (!counted) continue;
+        frames.push_back(ThreadCpuMicros() - before);
+        if (frames.size() % 600 == 0)
+            stats.most_customers = std::max(stats.most_customers, static_cast<int>(FindObjectsOfType<Customer>().size()));
+    }
+    PrefStore::Current().Flush();
+    if (std::string error = PrefStore::Current().LastError(); !error.empty()) throw std::runtime_error(error);
+    Engine::Get().ForEachObject([&stats](GameObject*) { ++stats.objects; });
+    Engine::Get().Reset();
+    PrefStore::Close();
+
+    stats.frames = static_cast<int>(frames.size());
+    double total = 0;
+    for (double us : frames) total += us;
+    stats.mean_us = total / stats.frames;
+    std::sort(frames.begin(), frames.end());
+    stats.p99_us = frames[static_cast<std::size_t>(0.99 * (stats.frames - 1))];
+    stats.max_us = frames.back();
+    return stats;
 }
 
-void HoldStick(Joystick* stick, float t) {
-    stick->SetHeldAxes(std::cos(t * kTurnPerSecond), std::sin(t * kTurnPerSecond));
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 void BM_FullFarmFrame(benchmark::State& state) {
-    LoadFullFarm();
-    Ref<Joystick> stick = FindObjectOfType<Joystick>();
-    if (!stick) std::abort();
-    float t = 0;
-    for (int i = 0; i < 600; ++i, t += kFrame) {  // ten seconds: customers arrive, cows eat
-        HoldStick(stick.get(), t);
-        Engine::Get().Step(kFrame);
-    }
+    Log::SetMinimumLevel(LogLevel::Error);
+    auto assets = std::make_shared<DirectoryAssets>(std::filesystem::path(FARM_SOURCE_DIR) / "assets");
+    std::vector<RunStats> runs;
     for (auto _ : state) {
-        HoldStick(stick.get(), t);
-        Engine::Get().Step(kFrame);
-        t += kFrame;
+        try {
+            for (int run = 0; run < kRuns; ++run) runs.push_back(PlayOnce(assets));
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            return;
+        }
     }
-    int objects = 0;
-    Engine::Get().ForEachObject([&objects](GameObject*) { ++objects; });
-    state.counters["objects"] = objects;
-    Engine::Get().Reset();
-    PrefStore::Close();
+    const auto median = [&runs](double RunStats::*field) {
+        std::vector<double> values;
+        for (const RunStats& run : runs) values.push_back(run.*field);
+        return Median(values);
+    };
+    state.counters["mean_us"] = median(&RunStats::mean_us);
+    state.counters["p99_us"] = median(&RunStats::p99_us);
+    state.counters["max_us"] = median(&RunStats::max_us);
+    state.counters["frames"] = runs.front().frames;
+    state.counters["objects"] = runs.front().objects;
+    state.counters["customers"] = runs.front().most_customers;
 }
-BENCHMARK(BM_FullFarmFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_FullFarmFrame)->Unit(benchmark::kSecond)->Iterations(1);
 
-bench::Summary summary([](const bench::Results& r) {
-    double us = r.NanosPerIteration("BM_FullFarmFrame/iterations:3000") / 1000;
-    bench::Figure("farm_frame_us", us, "us");
-    bench::Figure("farm_frame_budget_percent", us / (kFrame * 1e6) * 100, "%");
-    bench::Figure("farm_objects", r.Counter("BM_FullFarmFrame/iterations:3000", "objects"), "objects");
+const bench::Summary summary([](const bench::Results& r) {
+    const double mean = r.Counter(kName, "mean_us");
+    bench::Figure("farm_frame_us", mean, "us");
+    bench::Figure("farm_frame_p99_us", r.Counter(kName, "p99_us"), "us");
+    bench::Figure("farm_frame_max_us", r.Counter(kName, "max_us"), "us");
+    bench::Figure("farm_frame_budget_percent", mean / (Engine::kHeadlessFrame * 1e6) * 100, "%");
+    bench::Figure("farm_frames_per_run", r.Counter(kName, "frames"), "frames");
+    bench::Figure("farm_objects", r.Counter(kName, "objects"), "objects");
+    bench::Figure("farm_most_customers", r.Counter(kName, "customers"), "customers");
+    bench::Note("farm frame: thread CPU time of Engine::Step on farm 0 with every zone bought, the bot playing, the "
+                "real SQLite store; median of 3 runs of 10 game minutes each");
 });
 
 }  // namespace

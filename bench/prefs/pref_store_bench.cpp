@@ -7,38 +7,18 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/report.h"
+#include "common/scratch_dir.h"
 #include "platform/prefs/pref_store.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A scratch directory on the same disk as the usual temporary files.
-class ScratchDir {
-public:
-    ScratchDir() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/farm-prefs-bench-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using bench::ScratchDir;
 
 // Keys shaped like the game's: a prefix and an object identity.
 constexpr std::size_t kKeyCount = 64;

@@ -226,7 +226,7 @@ private:
         // The exclusive lock keeps the WAL index in memory (no -shm round trips per write) and keeps
         // a second process from writing the same saves.
         handle_.Exec("PRAGMA locking_mode = EXCLUSIVE", "lock");
-        // Small pages make each write-through commit a small WAL frame; only applies to a new file.
+        // Small pages keep each frame's commit to a few small WAL pages; only applies to a new file.
         handle_.Exec("PRAGMA page_size = 1024", "set up");
         Statement journal = handle_.Prepare("PRAGMA journal_mode = WAL");
         const int rc = sqlite3_step(journal.get());
