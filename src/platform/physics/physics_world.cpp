@@ -202,8 +202,18 @@ void PhysicsWorld::RemoveBody(Rigidbody* body) {
     std::vector<uint32_t> owned = bodies_[b].colliders;
     bodies_[b].rb = nullptr;
     body->body_ = kNone;
-    for (uint32_t s : owned)
-        if (slots_[s].collider) SetOwner(s, FindOwner(slots_[s].collider));
+    for (uint32_t s : owned) {
+        Collider* collider = slots_[s].collider;
+        if (collider == nullptr) continue;
+        // A collider going off with its body (their object is being switched off) leaves with it:
+        // left behind until its own OnDisable, it would count as a static solid for a moment and
+        // rebuild the navigation ground twice for nothing.
+        if (SwitchingOff(collider)) {
+            RemoveCollider(collider);
+        } else {
+            SetOwner(s, FindOwner(collider));
+        }
+    }
     bodies_[b].colliders.clear();
     freeBodies_.push_back(b);
 }
@@ -230,6 +240,15 @@ uint32_t PhysicsWorld::OwnerRegisteringOneOnItsWay(const Collider* collider) {
         }
     }
     return kNone;
+}
+
+// While an object is being switched off, its components are disabled one by one: the collider is
+// still enabled, but it or an object above it is no longer active in the hierarchy.
+bool PhysicsWorld::SwitchingOff(const Collider* collider) {
+    if (!collider->enabled()) return true;
+    for (const Transform* t = collider->transform(); t != nullptr; t = t->parent())
+        if (!t->gameObject()->activeInHierarchy()) return true;
+    return false;
 }
 
 uint32_t PhysicsWorld::FindOwner(const Collider* collider) const {

@@ -107,6 +107,7 @@ private:
     // Registration plumbing.
     uint32_t SlotOf(const Collider* collider) const;
     uint32_t BodyIndexOf(const Rigidbody* body) const;
+    static bool SwitchingOff(const Collider* collider);
     uint32_t FindOwner(const Collider* collider) const;
     bool OwnerStillHolds(uint32_t slot) const;
     void SetOwner(uint32_t slot, uint32_t body);

@@ -250,5 +250,43 @@ TEST_F(RigidbodyTest, AColliderSwitchedOnBeforeItsBodyWakesNeverCountsAsAStaticS
     EXPECT_LT(bundle->transform()->position().y, 1.9f) << "it falls like any body";
 }
 
+// Switching a body off with its object takes its colliders off with it: as a moment's static solid
+// between the body's OnDisable and theirs, each would rebuild the navigation ground for nothing. A
+// body switched off on its own leaves its colliders standing as static solids: a real change.
+TEST_F(RigidbodyTest, SwitchingABodyOffChangesStaticSolidsOnlyWhenItsCollidersStay) {
+    struct Case {
+        const char* name;
+        bool colliderOnChild;
+        void (*switchOff)(GameObject* bundle);
+        bool solidsChange;
+    };
+    const Case cases[] = {
+        {"object off, box on the object", false, [](GameObject* b) { b->SetActive(false); }, false},
+        {"object off, box on a child", true, [](GameObject* b) { b->SetActive(false); }, false},
+        {"object off just after it was copied", false,
+         [](GameObject* b) { Instantiate(b)->SetActive(false); }, false},
+        {"body alone off", false, [](GameObject* b) { b->GetComponent<Rigidbody>()->SetEnabled(false); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* bundle = Object("Bundle", {0, 2, 0});
+        AddBody(bundle, false, true);
+        Collider* box = AddBox(c.colliderOnChild ? Object("Mesh", {0, 2, 0}, bundle->transform()) : bundle, {0.4f, 0.2f, 0.3f});
+        Steps(1);
+        const uint64_t version = Physics::staticSolidsVersion();
+        c.switchOff(bundle);
+        EXPECT_EQ(Physics::staticSolidsVersion() != version, c.solidsChange);
+        Steps(1);
+        if (!c.solidsChange) {
+            EXPECT_EQ(Physics::staticSolidsVersion(), version) << "nor a step later";
+        }
+        bundle->SetActive(true);
+        bundle->GetComponent<Rigidbody>()->SetEnabled(true);
+        EXPECT_EQ(box->attachedRigidbody(), bundle->GetComponent<Rigidbody>()) << "on again, the box rides its body";
+        Destroy(bundle);
+        Steps(1);
+    }
+}
+
 }  // namespace
 }  // namespace physics_test
