@@ -24,6 +24,10 @@ enum Phase : uint32_t {
     kPhaseFixedUpdate = 1u << 0,
     kPhaseUpdate = 1u << 1,
     kPhaseLateUpdate = 1u << 2,
+    // Trigger handlers: physics calls only the components whose class handles the event.
+    kPhaseTriggerEnter = 1u << 3,
+    kPhaseTriggerStay = 1u << 4,
+    kPhaseTriggerExit = 1u << 5,
 };
 
 // What the engine knows of a component class: its name, which per-frame phases it overrides,
@@ -108,11 +112,18 @@ private:
 namespace detail {
 template <class T, class Method> constexpr bool Overrides(Method) { return !std::is_same_v<Method, void (Component::*)()>; }
 
+template <class T, class Method> constexpr bool OverridesHandler(Method) {
+    return !std::is_same_v<Method, void (Component::*)(Collider*)>;
+}
+
 template <class T> uint32_t PhasesOf() {
     uint32_t phases = 0;
     if (Overrides<T>(&T::FixedUpdate)) phases |= kPhaseFixedUpdate;
     if (Overrides<T>(&T::Update)) phases |= kPhaseUpdate;
     if (Overrides<T>(&T::LateUpdate)) phases |= kPhaseLateUpdate;
+    if (OverridesHandler<T>(&T::OnTriggerEnter)) phases |= kPhaseTriggerEnter;
+    if (OverridesHandler<T>(&T::OnTriggerStay)) phases |= kPhaseTriggerStay;
+    if (OverridesHandler<T>(&T::OnTriggerExit)) phases |= kPhaseTriggerExit;
     return phases;
 }
 }  // namespace detail

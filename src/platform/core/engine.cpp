@@ -45,6 +45,7 @@ void Engine::AttachComponent(GameObject* owner, Component* c, const ComponentTyp
     c->owner_ = owner;
     c->type_ = &type;
     owner->components_.emplace_back(c);
+    owner->componentPhases_ |= type.phases;
     if (owner->activeInHierarchy_) WakeAndEnable(c);
 }
 
@@ -222,6 +223,7 @@ GameObject* Engine::CopyTree(const GameObject* original, Transform* parent, Copy
         target->owner_ = copy;
         target->type_ = source->type_;
         copy->components_.emplace_back(target);
+        copy->componentPhases_ |= source->type_->phases;
         map.Add(source, target);
         pairs.emplace_back(source, target);
     }
@@ -325,6 +327,8 @@ void Engine::DestroyComponentNow(Component* c) {
     auto& list = owner->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
+    owner->componentPhases_ = 0;
+    for (const auto& rest : list) owner->componentPhases_ |= rest->type_->phases;
     deadEntries_ = true;
 }
 

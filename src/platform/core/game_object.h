@@ -74,6 +74,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Every phase (kPhase... bits) that one of its components' classes has: physics skips an
+    // object none of whose components handles a trigger event without looking at them.
+    uint32_t componentPhases() const { return componentPhases_; }
 
     template <class V> static void Describe(V&) {}
 
@@ -125,6 +128,7 @@ private:
     SceneMembership membership_ = SceneMembership::Scene;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;  // [0] is the transform
+    uint32_t componentPhases_ = 0;
     size_t registryIndex_ = 0;
 };
 

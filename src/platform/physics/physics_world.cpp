@@ -677,17 +677,17 @@ void PhysicsWorld::DispatchEvents() {
     // that both colliders are still the ones the event was about.
     for (size_t i = 0; i < events_.size(); ++i) {
         Event e = events_[i];
-        void (Component::*call)(Collider*) = e.kind == EventKind::Exit    ? &Component::OnTriggerExit
-                                             : e.kind == EventKind::Enter ? &Component::OnTriggerEnter
-                                                                          : &Component::OnTriggerStay;
-        Deliver(e.a, e.generationA, e.b, e.generationB, call);
-        Deliver(e.b, e.generationB, e.a, e.generationA, call);
+        const Handler handler = e.kind == EventKind::Exit    ? Handler{&Component::OnTriggerExit, kPhaseTriggerExit}
+                                : e.kind == EventKind::Enter ? Handler{&Component::OnTriggerEnter, kPhaseTriggerEnter}
+                                                             : Handler{&Component::OnTriggerStay, kPhaseTriggerStay};
+        Deliver(e.a, e.generationA, e.b, e.generationB, handler);
+        Deliver(e.b, e.generationB, e.a, e.generationA, handler);
     }
     events_.clear();
 }
 
 void PhysicsWorld::Deliver(uint32_t self, uint32_t selfGeneration, uint32_t other, uint32_t otherGeneration,
-                           void (Component::*call)(Collider*)) {
+                           Handler handler) {
     if (!Valid(self, selfGeneration) || !Valid(other, otherGeneration)) return;
     const Slot& mine = slots_[self];
     GameObject* receiver = mine.object;
@@ -695,17 +695,22 @@ void PhysicsWorld::Deliver(uint32_t self, uint32_t selfGeneration, uint32_t othe
     GameObject* bodyObject = nullptr;
     if (mine.body != kNone && bodies_[mine.body].object != receiver) bodyObject = bodies_[mine.body].object;
     ObjectId bodyId = bodyObject ? bodyObject->id() : ObjectId{};
-    DeliverTo(receiver, receiverId, self, selfGeneration, other, otherGeneration, call);
-    if (bodyObject) DeliverTo(bodyObject, bodyId, self, selfGeneration, other, otherGeneration, call);
+    if ((receiver->componentPhases() & handler.phase) != 0)
+        DeliverTo(receiver, receiverId, self, selfGeneration, other, otherGeneration, handler);
+    if (bodyObject && (bodyObject->componentPhases() & handler.phase) != 0)
+        DeliverTo(bodyObject, bodyId, self, selfGeneration, other, otherGeneration, handler);
 }
 
 void PhysicsWorld::DeliverTo(GameObject* receiver, ObjectId receiverId, uint32_t self, uint32_t selfGeneration,
-                             uint32_t other, uint32_t otherGeneration, void (Component::*call)(Collider*)) {
+                             uint32_t other, uint32_t otherGeneration, Handler handler) {
     const size_t count = receiver->components().size();
     for (size_t i = 1; i < count; ++i) {  // [0] is the transform
         if (!Valid(self, selfGeneration) || !Valid(other, otherGeneration)) return;
         if (ObjectTable::Lookup(receiverId) != receiver || i >= receiver->components().size()) return;
-        (receiver->components()[i].get()->*call)(slots_[other].collider);
+        Component* component = receiver->components()[i].get();
+        // A class without the handler would only run the empty default.
+        if ((component->type().phases & handler.phase) == 0) continue;
+        (component->*handler.call)(slots_[other].collider);
     }
 }
 

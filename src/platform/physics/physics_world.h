@@ -142,10 +142,14 @@ private:
     void UpdateTriggers();
     bool TriggerPairMeets(const Slot& a, const Slot& b) const;
     void DispatchEvents();
-    void Deliver(uint32_t self, uint32_t selfGeneration, uint32_t other, uint32_t otherGeneration,
-                 void (Component::*call)(Collider*));
+    // A trigger call and the phase bit of the classes that handle it.
+    struct Handler {
+        void (Component::*call)(Collider*);
+        uint32_t phase;
+    };
+    void Deliver(uint32_t self, uint32_t selfGeneration, uint32_t other, uint32_t otherGeneration, Handler handler);
     void DeliverTo(GameObject* receiver, ObjectId receiverId, uint32_t self, uint32_t selfGeneration, uint32_t other,
-                   uint32_t otherGeneration, void (Component::*call)(Collider*));
+                   uint32_t otherGeneration, Handler handler);
 
     // Rays.
     bool RayHitsSlot(uint32_t slot, Vector3 origin, Vector3 direction, float maxDistance, int32_t layerMask,

@@ -221,6 +221,46 @@ TEST_F(TriggerTest, DisabledComponentsAreStillCalled) {
     EXPECT_TRUE(Has(log, "Walker stay Zone"));
 }
 
+// Components that handle only some of the calls, one through a base class.
+class EnterOnly : public Component {
+public:
+    void OnTriggerEnter(Collider* other) override { Log().push_back(name() + " enter-only " + other->name()); }
+};
+class InheritsEnter : public EnterOnly {};
+class StayOnly : public Component {
+public:
+    void OnTriggerStay(Collider* other) override { Log().push_back(name() + " stay-only " + other->name()); }
+};
+
+TEST_F(TriggerTest, EachCallReachesEveryComponentThatHandlesItInComponentOrder) {
+    GameObject* zone = Zone("Zone", {0, 0, 0});
+    zone->AddComponent<StayOnly>();
+    zone->AddComponent<InheritsEnter>();
+    GameObject* walker = Walker("Walker", {5, 0, 0});
+    Steps(1);
+    walker->transform()->SetPosition({0, 0, 0});
+    Steps(1);
+    EXPECT_EQ(CountWith(TakeLog(), "Zone "), 4) << "TriggerLog's enter and stay, StayOnly's stay, InheritsEnter's enter";
+    Steps(1);
+    Lines log = TakeLog();
+    EXPECT_EQ(Lines(log.begin(), log.begin() + 2), (Lines{"Zone stay Walker", "Zone stay-only Walker"}));
+
+    // A handler added after the collider joined is called; once the last handler of a call is gone,
+    // nothing is.
+    GameObject* patch = Object("Patch", {0, 0, 0});
+    AddBox(patch, {1, 1, 1}, true);
+    Steps(1);
+    EXPECT_EQ(CountWith(TakeLog(), "Patch "), 0) << "a patch without handlers";
+    StayOnly* late = patch->AddComponent<StayOnly>();
+    Steps(1);
+    EXPECT_EQ(CountWith(TakeLog(), "Patch stay-only Walker"), 1);
+    Destroy(late);  // at the end of this frame
+    Steps(1);
+    TakeLog();
+    Steps(1);
+    EXPECT_EQ(CountWith(TakeLog(), "Patch "), 0);
+}
+
 // ---------------------------------------------------------------- switching off and on
 
 TEST_F(TriggerTest, SwitchingOffSendsNoExitAndSwitchingOnEntersAfresh) {
