@@ -43,19 +43,17 @@ float Elastic(float t) {
 
 }  // namespace
 
-float EaseValue(Ease ease, float t, float overshoot) {
-    t = Mathf::Clamp01(t);
-    // The exact ends, so a finished tween lands on its value whatever the curve's rounding.
-    if (t <= 0) return 0;
-    if (t >= 1) return 1;
+namespace detail {
+
+float EaseCurve(Ease ease, float t, float overshoot) {
     const float s = overshoot;
     switch (ease) {
-        case Ease::Linear: return t;
+        case Ease::Linear:
+        case Ease::InQuad:
+        case Ease::OutQuad: return EaseValue(ease, t, overshoot);  // the header's
         case Ease::InSine: return 1 - std::cos(t * kHalfPi);
         case Ease::OutSine: return std::sin(t * kHalfPi);
         case Ease::InOutSine: return -(std::cos(Mathf::PI * t) - 1) / 2;
-        case Ease::InQuad: return InPower(t, 2);
-        case Ease::OutQuad: return OutPower(t, 2);
         case Ease::InOutQuad: return InOutPower(t, 2);
         case Ease::InCubic: return InPower(t, 3);
         case Ease::OutCubic: return OutPower(t, 3);
@@ -96,5 +94,7 @@ float EaseValue(Ease ease, float t, float overshoot) {
     }
     return t;  // an unknown number from authored data eases linearly
 }
+
+}  // namespace detail
 
 }  // namespace engine

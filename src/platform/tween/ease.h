@@ -45,7 +45,24 @@ inline constexpr Ease kDefaultEase = Ease::OutQuad;
 // How far the Back eases swing past their ends (about 10%).
 inline constexpr float kDefaultOvershoot = 1.70158f;
 
+namespace detail {
+// The eases EaseValue does not work out itself, for t strictly inside (0, 1).
+float EaseCurve(Ease ease, float t, float overshoot);
+}  // namespace detail
+
 // The eased progress for `t` in [0, 1] (values outside are clamped). `overshoot` shapes the Back eases only.
-float EaseValue(Ease ease, float t, float overshoot = kDefaultOvershoot);
+// Inline for the eases nearly every tween uses (out-quad is the default), which every tween step asks for.
+inline float EaseValue(Ease ease, float t, float overshoot = kDefaultOvershoot) {
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    // The exact ends, so a finished tween lands on its value whatever the curve's rounding.
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+        default: return detail::EaseCurve(ease, t, overshoot);
+    }
+}
 
 }  // namespace engine

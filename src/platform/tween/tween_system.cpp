@@ -183,6 +183,7 @@ Tween TweenSystem::Create(TweenKind kind, const Object* target, float seconds) {
     c.s.phase = TweenPhase::Waiting;
     c.s.kind = kind;
     c.s.duration = seconds;
+    c.s.inverseDuration = seconds > 0 ? 1 / seconds : 0;
     c.from = {};
     c.to = {};
     // The output member that Release will end, begun empty.
@@ -299,7 +300,7 @@ void TweenSystem::Advance(float gameSeconds, float realSeconds) {
     stepping_ = true;
     const size_t count = active_.size();  // tweens made by callbacks wait for the next step
     bool released = false;
-    constexpr size_t kAhead = 16;  // records are visited in creation order, not address order: fetch ahead
+    constexpr size_t kAhead = 32;  // records are visited in creation order, not address order: fetch ahead
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count && active_[i + kAhead] != kNone) {
             const TweenCore* next = &Core(active_[i + kAhead]);
@@ -309,7 +310,10 @@ void TweenSystem::Advance(float gameSeconds, float realSeconds) {
         const uint32_t index = active_[i];
         if (index == kNone) continue;
         TweenCore& c = Core(index);
-        if (c.s.phase != TweenPhase::Dead) Step(index, c.s.unscaled ? realSeconds : gameSeconds);
+        if (c.s.phase != TweenPhase::Dead) {
+            const double seconds = c.s.unscaled ? realSeconds : gameSeconds;
+            if (!StepWithinLoop(c, seconds)) Step(index, seconds);
+        }
         if (c.s.phase == TweenPhase::Dead) {
             Release(index);
             active_[i] = kNone;
@@ -318,6 +322,20 @@ void TweenSystem::Advance(float gameSeconds, float realSeconds) {
     }
     if (released) std::erase(active_, kNone);
     stepping_ = false;
+}
+
+// The step of nearly every tween in nearly every frame: running, staying inside its loop and with
+// no callback to call, so it only writes its value. Does what Step would, or nothing and says so.
+[[gnu::always_inline]] inline bool TweenSystem::StepWithinLoop(TweenCore& c, double seconds) {
+    TweenState& s = c.s;
+    if (s.phase != TweenPhase::Running || s.paused || s.hasOnUpdate || s.useCurve) return false;
+    const double elapsed = s.elapsed + seconds;
+    if (elapsed + kSlack >= s.duration || (s.hasTarget && ObjectTable::Lookup(s.target) == nullptr)) return false;
+    s.elapsed = elapsed;
+    auto progress = static_cast<float>(elapsed * s.inverseDuration);
+    if (s.yoyo && (s.completedLoops & 1) != 0) progress = 1 - progress;
+    Write(c, EaseValue(s.ease, progress, s.overshoot));
+    return true;
 }
 
 void TweenSystem::Step(uint32_t index, double seconds) {
@@ -459,7 +477,12 @@ bool TweenSystem::Apply(uint32_t index, double t, int32_t loop) {
     const TweenState& s = c.s;
     auto progress = static_cast<float>(t);
     if (s.yoyo && (loop & 1) != 0) progress = 1 - progress;
-    const float e = s.useCurve ? Extras(index).curve.EvaluateProgress(progress) : EaseValue(s.ease, progress, s.overshoot);
+    Write(c, s.useCurve ? Extras(index).curve.EvaluateProgress(progress) : EaseValue(s.ease, progress, s.overshoot));
+    return true;
+}
+
+void TweenSystem::Write(TweenCore& c, float e) {
+    const TweenState& s = c.s;
     Transform* transform = c.out.transform;
     switch (s.kind) {
         case TweenKind::Position: transform->SetPosition(AsVector3(Lerp(c.from, c.to, e))); break;
@@ -498,7 +521,6 @@ bool TweenSystem::Apply(uint32_t index, double t, int32_t loop) {
         case TweenKind::Vector: Set(c.out.setVector, AsVector3(Lerp(c.from, c.to, e))); break;
         case TweenKind::Colour: Set(c.out.setColour, AsColor(Lerp(c.from, c.to, e))); break;
     }
-    return true;
 }
 
 // ---------------------------------------------------------------- control

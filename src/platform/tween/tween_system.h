@@ -73,10 +73,11 @@ struct TweenState {
     bool hasOnUpdate : 1 = false;
     bool hasOnStepComplete : 1 = false;
     bool hasOnComplete : 1 = false;
-    Ease ease = kDefaultEase;
+    Ease ease : 8 = kDefaultEase;
     int32_t loops = 1;  // < 0: for ever
     int32_t completedLoops = 0;
     float duration = 0;
+    float inverseDuration = 0;  // 1 / duration, or 0: the step multiplies rather than divides
     float delay = 0;
     float overshoot = kDefaultOvershoot;
     double elapsed = 0;  // within the current loop; negative while the delay runs
@@ -194,10 +195,13 @@ private:
     // Calls f(index) for each live tween on `target`, oldest first; f may make and kill tweens.
     template <class F> void ForEachOn(const Object* target, F f) const;
 
+    bool StepWithinLoop(detail::TweenCore& c, double seconds);
     void Step(uint32_t index, double seconds);
     void Capture(uint32_t index);
     // Sets the value at progress `t` of loop `loop`; false when the target is gone (the tween died).
     bool Apply(uint32_t index, double t, int32_t loop);
+    // Sets the value at eased progress `e`.
+    void Write(detail::TweenCore& c, float e);
     void Finish(uint32_t index);
     bool TargetAlive(const detail::TweenCore& c) const;
     // Runs a callback, moved out of the record while it runs so that it can replace itself, or
