@@ -43,9 +43,11 @@ PointerHandler* HandlerAbove(const GameObject* object) {
     return nullptr;
 }
 
-// Lays out the tree below `t`, whose rect (in its own plane) is `rect`.
+// Lays out the tree below `t`, whose rect (in its own plane) is `rect`. Hidden branches are left
+// alone: a RectTransform lays itself out when it is switched on again.
 void LayoutChildren(const Transform* t, const UiRect& rect) {
     for (const Transform* child : t->children()) {
+        if (!child->gameObject()->activeInHierarchy()) continue;
         UiRect own{};
         if (RectTransform* r = child->gameObject()->GetComponent<RectTransform>()) {
             r->Layout(rect);

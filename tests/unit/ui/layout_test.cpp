@@ -77,6 +77,25 @@ TEST_F(LayoutTest, MovingTheTransformMovesTheAnchoredPositionAndAnchorsStillAppl
     ExpectNear({world.x, world.y}, {1070, 2390});
 }
 
+// Layout passes skip hidden branches; a branch shown again is placed for the screen it is shown on,
+// however the screen changed while it was hidden.
+TEST_F(LayoutTest, AHiddenPanelShownAgainIsPlacedForTheScreenAsItIsNow) {
+    Canvas* canvas = MakeCanvas("Hud");
+    RectTransform* panel = MakeRect("Panel", canvas->transform(), {}, {-40, -40});
+    panel->anchorMin = {0, 0};
+    panel->anchorMax = {1, 1};
+    RectTransform* button = MakeRect("Button", panel->transform(), {-10, -10}, {100, 50}, {1, 1});
+    button->pivot = {1, 1};
+    Frame();
+    panel->gameObject()->SetActive(false);
+    Screen::SetResolution(1080, 2400);
+    Frame();
+    panel->gameObject()->SetActive(true);
+    ExpectNear(Extent(panel), {1040, 2360}, 1e-2f);
+    auto corners = button->GetWorldCorners();
+    ExpectNear({corners[2].x, corners[2].y}, {1080 - 30, 2400 - 30}, 1e-2f);
+}
+
 TEST_F(LayoutTest, CopiesTakeTheCurrentPlaceOrTheirAnchoredPlaceUnderANewParent) {
     Canvas* canvas = MakeCanvas("Hud");
     RectTransform* icon = MakeRect("Icon", canvas->transform(), {0, 0}, {50, 50});
