@@ -12,10 +12,14 @@ namespace {
 
 class Sleeper : public Component {
 public:
+    long long wakes = 0;  // resumptions counted by the routines themselves
     // Sleeps `first` seconds, then wakes every `period` seconds for ever.
     Routine Sleep(float first, float period) {
         co_await WaitForSeconds{first};
-        for (;;) co_await WaitForSeconds{period};
+        for (;;) {
+            ++wakes;
+            co_await WaitForSeconds{period};
+        }
     }
 };
 
@@ -25,7 +29,8 @@ public:
     void Update() override { ++frames; }
 };
 
-// 100,000 sleeping routines; 1,000 of them are due in each frame (they wake every 100 frames).
+// 100,000 sleeping routines, spread so that about 1,000 are due in each frame (each wakes every 100
+// frames); the routines count their own wake-ups.
 void BM_RoutineResume(benchmark::State& state) {
     Engine::Get().Reset();
     auto* host = GameObject::Create("Host")->AddComponent<Sleeper>();
@@ -35,8 +40,13 @@ void BM_RoutineResume(benchmark::State& state) {
         float first = frame * static_cast<float>(i % kWakePeriodFrames) + frame * 0.5f;
         host->StartCoroutine(host->Sleep(first, frame * kWakePeriodFrames));
     }
-    for (auto _ : state) Engine::Get().Step(frame);
-    state.counters["resumed_per_frame"] = kRoutines / kWakePeriodFrames;
+    const long long before = host->wakes;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        Engine::Get().Step(frame);
+        ++frames;
+    }
+    state.counters["resumed_per_frame"] = static_cast<double>(host->wakes - before) / static_cast<double>(frames);
     Engine::Get().Reset();
 }
 BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
@@ -62,8 +72,10 @@ BENCHMARK(BM_FrameOverhead)->Unit(benchmark::kMicrosecond);
 
 bench::Summary summary([](const bench::Results& r) {
     double asleep = r.NanosPerIteration("BM_RoutineAsleep");
-    double resume = (r.NanosPerIteration("BM_RoutineResume") - asleep) / 1000.0;
+    const double resumed = r.Counter("BM_RoutineResume", "resumed_per_frame");
+    double resume = (r.NanosPerIteration("BM_RoutineResume") - asleep) / resumed;
     bench::Figure("routine_resume_ns", resume, "ns");
+    bench::Figure("routine_resumed_per_frame", resumed, "routines");
     bench::Figure("routine_asleep_frame_us", asleep / 1000.0, "us");
     bench::Figure("frame_overhead_us", r.NanosPerIteration("BM_FrameOverhead") / 1000.0, "us");
 });

@@ -1,6 +1,8 @@
-// Drawing a full farm in the desktop window: 3,000 shapes (grass patches, fences, animals with
-// their shadows, produce stacks, see-through zone rings) and 20 texts at 540x960, under Xvfb's
-// software GL. Without a display the benchmark is skipped with a note.
+// Drawing a farm-sized scene in the desktop window: 3,000 shapes are made (grass patches, fences,
+// animals with their shadows, produce stacks, see-through zone rings) and 20 texts, at 540x960,
+// under Xvfb's software GL. The shapes outside the camera's view are culled, not drawn: the
+// summary prints how many were drawn and culled, as counted by the renderer in the run. Without a
+// display the benchmark is skipped with a note.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -186,6 +188,9 @@ bench::Summary summary([](const bench::Results& r) {
     bench::Figure("render_frame_ms", ms, "ms");
     bench::Figure("render_fps", 1000.0 / ms, "fps");
     bench::Figure("draw_calls", r.Counter("BM_RenderFarmFrame", "draw_calls"), "calls");
+    const double shapes = r.Counter("BM_RenderFarmFrame", "shapes"), culled = r.Counter("BM_RenderFarmFrame", "culled");
+    bench::Figure("render_shapes_in_scene", shapes, "shapes");
+    bench::Figure("render_shapes_culled", culled, "shapes");
     bench::Figure("render_submit_ms", r.Counter("BM_RenderFarmFrame", "submit_ms"), "ms");
     bench::Figure("render_raster_ms", r.Counter("BM_RenderFarmFrame", "raster_ms"), "ms");
     if (r.Has("BM_StepAndRenderFarmFrame"))
