@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -56,7 +57,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kTweens = 5000;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kFrameMs = 16;
 // Long enough that no tween ends while the benchmark runs; tweeny's durations are 16-bit milliseconds.
@@ -69,11 +69,13 @@ double ThreadCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// 100,000 running float tweens (out-quad, each writing its value into an array) stepped by ours
-// and by tweeny side by side: blocks of 8 frames of one, then of the other, so both meet the same
-// load on a busy machine. Each side's frame time is its thread CPU time over all its blocks.
+// Running float tweens (out-quad, each writing its value into an array) stepped by ours and by
+// tweeny side by side: blocks of 8 frames of one, then of the other, so both meet the same load on
+// a busy machine. Each side's frame time is its thread CPU time over all its blocks. Two counts:
+// 2,000 (a busy farm's flying notes, as in the Godot peer scene) and 100,000.
 void BM_FloatTweensSideBySide(benchmark::State& state) {
     constexpr int kBlock = 8;
+    const auto kTweens = static_cast<int>(state.range(0));
     Engine::Get().Reset();
     std::vector<float> ourValues(kTweens), theirValues(kTweens);
     for (int i = 0; i < kTweens; ++i) {
@@ -105,7 +107,7 @@ void BM_FloatTweensSideBySide(benchmark::State& state) {
     state.counters["tweens"] = static_cast<double>(Tween::ActiveCount());
     Engine::Get().Reset();
 }
-BENCHMARK(BM_FloatTweensSideBySide)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FloatTweensSideBySide)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(2000)->Arg(100000);
 
 // Steady play: on each of 1,000 objects a jump (whose end kills the object's tweens and starts a
 // new jump and punch) and a punch, beside 1,000 int value tweens with callbacks that restart
@@ -167,10 +169,14 @@ void BM_SteadyChurn(benchmark::State& state) {
 BENCHMARK(BM_SteadyChurn)->Unit(benchmark::kMicrosecond);
 
 bench::Summary summary([](const bench::Results& r) {
-    const double ours = r.Counter("BM_FloatTweensSideBySide/min_time:2.000", "ours_us");
-    const double theirs = r.Counter("BM_FloatTweensSideBySide/min_time:2.000", "tweeny_us");
-    bench::Ratio("tween_update_vs_tweeny", theirs / ours);
-    bench::Figure("tween_update_ns", ours * 1e3 / kTweens, "ns");
+    for (int tweens : {2000, 100000}) {
+        const std::string run = "BM_FloatTweensSideBySide/" + std::to_string(tweens) + "/min_time:2.000";
+        const double ours = r.Counter(run, "ours_us"), theirs = r.Counter(run, "tweeny_us");
+        const std::string suffix = tweens == 2000 ? "" : "_100k";
+        bench::Ratio("tween_update_vs_tweeny" + suffix, theirs / ours);
+        bench::Figure("tween_update_ns" + suffix, ours * 1e3 / tweens, "ns");
+    }
+    bench::Note("tween_update_vs_tweeny: 2,000 running float tweens; _100k: 100,000, stepped side by side with tweeny");
     bench::Figure("tween_alloc_steady", r.Counter("BM_SteadyChurn", "allocs_per_frame"), "allocs/frame");
     char note[160];
     std::snprintf(note, sizeof note, "tween_alloc_steady: %.0f live tweens (jumps, punches, int values with callbacks), each replaced when it ends",
