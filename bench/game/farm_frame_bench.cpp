@@ -1,11 +1,14 @@
 // A frame of game logic on a full farm 0 while the bot plays it for ten game minutes.
 //
 // The saved game is fixed (full_farm0_prefs.json beside this file, so the workload changes only
-// when farm 0's scene does): what two game hours of the bot left on farm 0, every zone bought (both
-// fields, both cow pens, the rack and the table), 23,625 in cash and nothing left to buy. The bot
-// cuts, feeds both pens, collects milk, stocks the rack and the table and picks up the customers'
-// cash. The store is the real SQLite one in a scratch directory, so saving is part of every frame.
-// The game boots from the splash; its first ten game seconds (boot, level start) are not counted.
+// when farm 0's scene does): what two game hours of the bot left on farm 0, every station bought
+// (both fields, both cow pens, the rack and the table) and the cash set to 0. The bot cuts, feeds
+// both pens, collects milk, stocks the rack and the table, picks up the customers' cash and, once
+// it has the 2,000 the gate to the next farm costs (near the end of the ten minutes), buys the
+// gate and walks out. The store is the real SQLite one in a scratch directory, so saving is part
+// of every frame. The game boots from the splash; only frames that begin and end on farm 0's scene
+// are counted (not the boot, not the frame that loads the next farm, nor any after it), and the
+// figures say how many frames that was.
 // Each frame's Engine::Step is timed in the frame thread's CPU time: the bot's own looking and
 // steering and the store's writer thread are not in it. Each statistic is the median of 3 runs.
 #include <benchmark/benchmark.h>
@@ -16,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,7 +41,7 @@ using namespace engine;
 
 namespace {
 
-constexpr double kSkippedSeconds = 10;
+constexpr int kFarmZeroScene = 2;
 constexpr double kMeasuredSeconds = 10 * 60;
 constexpr int kRuns = 3;
 constexpr const char* kName = "BM_FullFarmFrame/iterations:1";  // as Google Benchmark names it
@@ -79,13 +83,17 @@ RunStats PlayOnce(const std::shared_ptr<DirectoryAssets>& assets) {
     autoplay::Bot bot(1);
     std::vector<double> frames;
     RunStats stats;
-    while (Time::timeAsDouble() < kSkippedSeconds + kMeasuredSeconds) {
+    const auto onFarmZero = [] { return SceneManager::GetActiveScene().buildIndex == kFarmZeroScene; };
+    double measuredFrom = -1;  // game time of the first frame on farm 0
+    while (measuredFrom < 0 || Time::timeAsDouble() < measuredFrom + kMeasuredSeconds) {
         bot.BeforeFrame();
-        const bool counted = Time::timeAsDouble() >= kSkippedSeconds;
+        const bool startsOnFarmZero = onFarmZero();
+        if (startsOnFarmZero && measuredFrom < 0) measuredFrom = Time::timeAsDouble();
         const double before = ThreadCpuMicros();
         Engine::Get().Step(Engine::kHeadlessFrame);
-        if (!counted) continue;
-        frames.push_back(ThreadCpuMicros() - before);
+        const double spent = ThreadCpuMicros() - before;
+        if (!startsOnFarmZero || !onFarmZero()) continue;
+        frames.push_back(spent);
         if (frames.size() % 600 == 0)
             stats.most_customers = std::max(stats.most_customers, static_cast<int>(FindObjectsOfType<Customer>().size()));
     }
@@ -145,8 +153,9 @@ const bench::Summary summary([](const bench::Results& r) {
     bench::Figure("farm_frames_per_run", r.Counter(kName, "frames"), "frames");
     bench::Figure("farm_objects", r.Counter(kName, "objects"), "objects");
     bench::Figure("farm_most_customers", r.Counter(kName, "customers"), "customers");
-    bench::Note("farm frame: thread CPU time of Engine::Step on farm 0 with every zone bought, the bot playing, the "
-                "real SQLite store; median of 3 runs of 10 game minutes each");
+    bench::Note("farm frame: thread CPU time of Engine::Step on farm 0 with every station bought, the bot playing "
+                "(and buying the gate near the end), the real SQLite store; frames on farm 0 within 10 game minutes, "
+                "median of 3 runs");
 });
 
 }  // namespace
