@@ -6,9 +6,10 @@
 // both pens, collects milk, stocks the rack and the table, picks up the customers' cash and, once
 // it has the 2,000 the gate to the next farm costs (near the end of the ten minutes), buys the
 // gate and walks out. The store is the real SQLite one in a scratch directory, so saving is part
-// of every frame. The game boots from the splash; only frames that begin and end on farm 0's scene
-// are counted (not the boot, not the frame that loads the next farm, nor any after it), and the
-// figures say how many frames that was.
+// of every frame. The game boots from the splash; the ten minutes start after the first game second
+// on farm 0 (the level's start-up: every station's Start, the first navigation grid), and only
+// frames that begin and end on farm 0's scene are counted (not the frame that loads the next farm,
+// nor any after it); the figures say how many frames that was.
 // Each frame's Engine::Step is timed in the frame thread's CPU time: the bot's own looking and
 // steering and the store's writer thread are not in it. Each statistic is the median of 3 runs.
 #include <benchmark/benchmark.h>
@@ -42,6 +43,7 @@ using namespace engine;
 namespace {
 
 constexpr int kFarmZeroScene = 2;
+constexpr double kStartUpSeconds = 1;
 constexpr double kMeasuredSeconds = 10 * 60;
 constexpr int kRuns = 3;
 constexpr const char* kName = "BM_FullFarmFrame/iterations:1";  // as Google Benchmark names it
@@ -84,15 +86,16 @@ RunStats PlayOnce(const std::shared_ptr<DirectoryAssets>& assets) {
     std::vector<double> frames;
     RunStats stats;
     const auto onFarmZero = [] { return SceneManager::GetActiveScene().buildIndex == kFarmZeroScene; };
-    double measuredFrom = -1;  // game time of the first frame on farm 0
+    double measuredFrom = -1;  // game time at which the measured minutes begin
     while (measuredFrom < 0 || Time::timeAsDouble() < measuredFrom + kMeasuredSeconds) {
         bot.BeforeFrame();
         const bool startsOnFarmZero = onFarmZero();
-        if (startsOnFarmZero && measuredFrom < 0) measuredFrom = Time::timeAsDouble();
+        if (startsOnFarmZero && measuredFrom < 0) measuredFrom = Time::timeAsDouble() + kStartUpSeconds;
+        const bool measured = startsOnFarmZero && Time::timeAsDouble() >= measuredFrom;
         const double before = ThreadCpuMicros();
         Engine::Get().Step(Engine::kHeadlessFrame);
         const double spent = ThreadCpuMicros() - before;
-        if (!startsOnFarmZero || !onFarmZero()) continue;
+        if (!measured || !onFarmZero()) continue;
         frames.push_back(spent);
         if (frames.size() % 600 == 0)
             stats.most_customers = std::max(stats.most_customers, static_cast<int>(FindObjectsOfType<Customer>().size()));
