@@ -39,29 +39,49 @@ void GridPathFinder::Build(const std::vector<WorldShape>& obstacles, const Navig
     for (int32_t z = 0; z < depth_; ++z)
         std::fill_n(free_.begin() + Index(0, z), width_, uint8_t{1});
 
-    const float radius = std::max(0.0f, settings.agentRadius);
-    const float bandLow = settings.stepHeight, bandHigh = settings.agentHeight;
-    for (const WorldShape& shape : obstacles) {
-        Aabb b = shape.Bounds();
-        if (b.max.y <= bandLow || b.min.y >= bandHigh) continue;  // a floor to step on, or overhead
-        float low = std::max(bandLow, b.min.y), high = std::min(bandHigh, b.max.y);
-        Cell from = CellAt({b.min.x - radius, 0, b.min.z - radius});
-        Cell to = CellAt({b.max.x + radius, 0, b.max.z + radius});
-        for (int32_t z = from.z; z <= to.z; ++z)
-            for (int32_t x = from.x; x <= to.x; ++x) {
-                uint8_t& open = free_[static_cast<size_t>(Index(x, z))];
-                if (!open) continue;
-                Vector3 c = Center({x, z}, 0);
-                if (SegmentDistance(shape, {c.x, low, c.z}, {c.x, high, c.z}) <= radius) open = 0;
-            }
-    }
+    for (const WorldShape& shape : obstacles) Block(shape, {0, 0}, {width_ - 1, depth_ - 1});
     LabelRegions();
+    area_ = area;
+    built_ = true;
     size_t n = free_.size();
     cost_.assign(n, 0);
     parent_.assign(n, -1);
     seen_.assign(n, 0);
     closed_.assign(n, 0);
     search_ = 0;
+}
+
+bool GridPathFinder::Update(const std::vector<WorldShape>& obstacles, const NavigationSettings& settings, const Aabb& area,
+                            const Aabb& changed) {
+    if (!built_ || !(settings == settings_) || !(area.min == area_.min) || !(area.max == area_.max)) return false;
+    // The cells whose centre an obstacle within `changed` could come near: opened, then blocked
+    // again by every obstacle that reaches them.
+    const float radius = std::max(0.0f, settings_.agentRadius);
+    const Cell lo = CellAt({changed.min.x - radius, 0, changed.min.z - radius});
+    const Cell hi = CellAt({changed.max.x + radius, 0, changed.max.z + radius});
+    for (int32_t z = lo.z; z <= hi.z; ++z) std::fill_n(free_.begin() + Index(lo.x, z), hi.x - lo.x + 1, uint8_t{1});
+    for (const WorldShape& shape : obstacles) Block(shape, lo, hi);
+    LabelRegions();
+    return true;
+}
+
+void GridPathFinder::Block(const WorldShape& shape, Cell lo, Cell hi) {
+    const float radius = std::max(0.0f, settings_.agentRadius);
+    const float bandLow = settings_.stepHeight, bandHigh = settings_.agentHeight;
+    Aabb b = shape.Bounds();
+    if (b.max.y <= bandLow || b.min.y >= bandHigh) return;  // a floor to step on, or overhead
+    float low = std::max(bandLow, b.min.y), high = std::min(bandHigh, b.max.y);
+    Cell from = CellAt({b.min.x - radius, 0, b.min.z - radius});
+    Cell to = CellAt({b.max.x + radius, 0, b.max.z + radius});
+    from = {std::max(from.x, lo.x), std::max(from.z, lo.z)};
+    to = {std::min(to.x, hi.x), std::min(to.z, hi.z)};
+    for (int32_t z = from.z; z <= to.z; ++z)
+        for (int32_t x = from.x; x <= to.x; ++x) {
+            uint8_t& open = free_[static_cast<size_t>(Index(x, z))];
+            if (!open) continue;
+            Vector3 c = Center({x, z}, 0);
+            if (SegmentDistance(shape, {c.x, low, c.z}, {c.x, high, c.z}) <= radius) open = 0;
+        }
 }
 
 bool GridPathFinder::Covers(Vector3 p) const {

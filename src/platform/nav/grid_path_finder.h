@@ -15,6 +15,8 @@ namespace engine {
 class GridPathFinder final : public PathFinder {
 public:
     void Build(const std::vector<WorldShape>& obstacles, const NavigationSettings& settings, const Aabb& area) override;
+    bool Update(const std::vector<WorldShape>& obstacles, const NavigationSettings& settings, const Aabb& area,
+                const Aabb& changed) override;
     bool Covers(Vector3 point) const override;
     void FindPath(Vector3 from, Vector3 to, NavPath* path) override;
     bool SamplePosition(Vector3 point, float maxDistance, Vector3* nearest) const override;
@@ -47,6 +49,8 @@ private:
     // of that region count.
     bool NearestFree(Cell around, int32_t maxRadius, int32_t region, Cell* found) const;
     int32_t SnapRadius() const;
+    // Blocks the cells from `lo` to `hi` (inclusive) that `shape` comes within the agent radius of.
+    void Block(const WorldShape& shape, Cell lo, Cell hi);
     void LabelRegions();
     // Jump point search from start to goal, which must lie in the same region; leaves the jump
     // points linked through parent_.
@@ -60,6 +64,8 @@ private:
     void PullTight(const std::vector<Vector3>& points, std::vector<Vector3>& corners) const;
 
     NavigationSettings settings_;
+    Aabb area_{};  // as the last build was given it
+    bool built_ = false;
     float cellSize_ = 0.25f;
     float originX_ = 0, originZ_ = 0;
     int32_t width_ = 0, depth_ = 0;

@@ -85,7 +85,12 @@ void NavigationSystem::RebuildCovering(const Vector3* points, size_t count) {
     for (size_t i = 0; i < count; ++i) grow({points[i], points[i]});
     if (!hasCoverage_) grow({});
     Aabb area = coverage_.Expanded(settings_.margin);
-    finder_->Build(obstacles, settings_, area);
+    // A change of static solids alone redoes only the ground it touches; anything else, all of it.
+    Aabb changed;
+    const bool onlySolidsChanged = built_ && !dirty_;
+    const bool bounded = Physics::TakeStaticSolidChanges(&changed);
+    if (!(onlySolidsChanged && bounded && finder_->Update(obstacles, settings_, area, changed)))
+        finder_->Build(obstacles, settings_, area);
     solidsVersion_ = Physics::staticSolidsVersion();
     built_ = true;
     dirty_ = false;

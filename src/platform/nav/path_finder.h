@@ -30,6 +30,7 @@ struct NavigationSettings {
     float stepHeight = 0.4f;   // obstacles wholly below this (floors, pads) do not block
     float margin = 4.0f;       // walkable ground beyond the outermost obstacle or agent
     int64_t maxCells = 4'000'000;  // a wider area gets coarser cells
+    bool operator==(const NavigationSettings&) const = default;
 };
 
 class PathFinder {
@@ -38,6 +39,12 @@ public:
 
     // Rebuilds from the obstacles (world shapes standing on the ground plane at y = 0) over `area`.
     virtual void Build(const std::vector<WorldShape>& obstacles, const NavigationSettings& settings, const Aabb& area) = 0;
+    // Redoes only the ground that obstacles changed within `changed` can touch, when the settings
+    // and the area are those of the last build; false when it cannot, and Build is needed.
+    virtual bool Update(const std::vector<WorldShape>& /*obstacles*/, const NavigationSettings& /*settings*/,
+                        const Aabb& /*area*/, const Aabb& /*changed*/) {
+        return false;
+    }
     // Whether `point` lies inside the area of the last build.
     virtual bool Covers(Vector3 point) const = 0;
     virtual void FindPath(Vector3 from, Vector3 to, NavPath* path) = 0;

@@ -79,6 +79,7 @@ Broadphase Physics::broadphase() { return World().settings().broadphase; }
 void Physics::SetBroadphase(Broadphase value) { World().mutableSettings().broadphase = value; }
 
 uint64_t Physics::staticSolidsVersion() { return World().staticSolidsVersion(); }
+bool Physics::TakeStaticSolidChanges(Aabb* where) { return World().TakeStaticSolidChanges(where); }
 
 std::vector<WorldShape> Physics::StaticSolids() {
     std::vector<WorldShape> shapes;

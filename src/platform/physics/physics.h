@@ -100,6 +100,8 @@ public:
     // Static solid colliders (enabled, not triggers, no body): what navigation walks around. The
     // version changes whenever that set or one of its shapes changes.
     static uint64_t staticSolidsVersion();
+    // Where static solids changed since the last call; false when unknown or nothing changed.
+    static bool TakeStaticSolidChanges(Aabb* where);
     static std::vector<WorldShape> StaticSolids();
 };
 

@@ -96,6 +96,7 @@ void PhysicsWorld::Reset() {
     syncCursor_ = 0;
     hasWorldBox_ = false;
     ++staticSolidsVersion_;
+    staticChangesUnbounded_ = true;
     LayerMask::ResetNames();
 }
 
@@ -316,7 +317,17 @@ void PhysicsWorld::Restart(uint32_t s) {
 
 void PhysicsWorld::StaticSolidsChanged(const Aabb& where) {
     ++staticSolidsVersion_;
+    staticChanges_ = hasStaticChanges_ ? Aabb::Union(staticChanges_, where) : where;
+    hasStaticChanges_ = true;
     WakeBodiesNear(where);
+}
+
+bool PhysicsWorld::TakeStaticSolidChanges(Aabb* where) {
+    const bool known = hasStaticChanges_ && !staticChangesUnbounded_;
+    if (known) *where = staticChanges_;
+    hasStaticChanges_ = false;
+    staticChangesUnbounded_ = false;
+    return known;
 }
 
 void PhysicsWorld::WakeBodiesNear(const Aabb& where) {

@@ -57,6 +57,9 @@ public:
     void WakeAllBodies();
 
     uint64_t staticSolidsVersion() const { return staticSolidsVersion_; }
+    // Where static solids changed since the last call (a union of boxes), so navigation redoes only
+    // that ground; false when nothing is known to have changed or the change has no bounds (a reset).
+    bool TakeStaticSolidChanges(Aabb* where);
     void StaticSolids(std::vector<WorldShape>& out) const;
 
 private:
@@ -173,6 +176,9 @@ private:
     bool hasWorldBox_ = false;
     Aabb worldBox_;  // grows to hold every collider ever placed; bounds ray walks
     uint64_t staticSolidsVersion_ = 0;
+    Aabb staticChanges_{};
+    bool hasStaticChanges_ = false;
+    bool staticChangesUnbounded_ = true;  // nothing is known before the first call
     std::vector<Event> events_;
     std::vector<uint32_t> scratch_;
     std::vector<uint32_t> contactScratch_;

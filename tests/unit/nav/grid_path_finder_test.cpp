@@ -253,3 +253,48 @@ TEST_F(GridPathFinderTest, LinesOfSightDoNotSlipBetweenDiagonalBlockedCells) {
 }
 
 }  // namespace
+
+namespace {
+
+// An update after a static change leaves the same ground, cell for cell, as a build from scratch,
+// and reaches the regions too (a gate opened in a wall joins the two sides).
+TEST_F(GridPathFinderTest, AnUpdateWhereSolidsChangedGivesTheGroundOfAFreshBuild) {
+    const Aabb area{{-12, 0, -12}, {12, 3, 12}};
+    const WorldShape left = Wall({0, 1, -6}, {0.2f, 2, 12}), right = Wall({0, 1, 6}, {0.2f, 2, 12});
+    const WorldShape gate = Wall({0, 1, 0.5f}, {0.2f, 2, 1}), fence = Wall({-6, 1, 3}, {4, 2, 0.2f});
+    struct Case {
+        const char* name;
+        std::vector<WorldShape> before, after;
+        Aabb changed;
+    };
+    const Case cases[] = {
+        {"a gate opened in the wall", {left, right, gate}, {left, right}, gate.Bounds()},
+        {"a fence put up", {left, right}, {left, right, fence}, fence.Bounds()},
+        {"a fence moved", {left, right, fence}, {left, right, Wall({-6, 1, 8}, {4, 2, 0.2f})},
+         Aabb::Union(fence.Bounds(), Wall({-6, 1, 8}, {4, 2, 0.2f}).Bounds())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        finder.Build(c.before, settings, area);
+        ASSERT_TRUE(finder.Update(c.after, settings, area, c.changed));
+        GridPathFinder fresh;
+        fresh.Build(c.after, settings, area);
+        int differing = 0;
+        for (float z = -11.9f; z < 12; z += settings.cellSize)
+            for (float x = -11.9f; x < 12; x += settings.cellSize)
+                if (finder.IsWalkable({x, 0, z}) != fresh.IsWalkable({x, 0, z})) ++differing;
+        EXPECT_EQ(differing, 0);
+        NavPath updated, built;
+        finder.FindPath({-4, 0, 0}, {4, 0, 0}, &updated);
+        fresh.FindPath({-4, 0, 0}, {4, 0, 0}, &built);
+        EXPECT_EQ(updated.status, built.status);
+        EXPECT_EQ(updated.corners, built.corners);
+    }
+    // Another area or other settings need a build.
+    EXPECT_FALSE(finder.Update({}, settings, {{-13, 0, -12}, {12, 3, 12}}, gate.Bounds()));
+    NavigationSettings wider = settings;
+    wider.agentRadius = 0.8f;
+    EXPECT_FALSE(finder.Update({}, wider, area, gate.Bounds()));
+}
+
+}  // namespace
