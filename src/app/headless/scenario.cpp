@@ -319,7 +319,13 @@ void ScenarioRunner::PrefString(const ScriptLine& line) { PrefStore::SetString(l
 void ScenarioRunner::PrefsClear(const ScriptLine&) { PrefStore::DeleteAll(); }
 
 // As a phone's system ends an app: at once, with nothing flushed, closed or saved on the way out.
-void ScenarioRunner::Kill(const ScriptLine&) { std::raise(SIGKILL); }
+void ScenarioRunner::Kill(const ScriptLine&) {
+    // Played in real time, the store's writer has every frame but the last saved when a kill comes;
+    // a script runs its frames far faster, so it lets the writer catch up first and the kill finds
+    // what a player's would.
+    if (PrefStore::IsOpen()) PrefStore::Current().Flush();
+    std::raise(SIGKILL);
+}
 
 void ScenarioRunner::Load(const ScriptLine& line) {
     LoadResult result = SceneManager::LoadSceneNow(Int(line, 1));
