@@ -393,7 +393,9 @@ struct Changes {
 // whole frames: the frames handed over since the last save, on top of any that failed to save.
 // The frame thread runs at most kMaxFramesBehind frames ahead of the writer; beyond that, handing
 // a frame over waits (a disk that is merely slow). A failing disk does not hold the frame thread
-// up: its changes stay unsaved, LastError() says so, and every later save retries them.
+// up: its changes stay unsaved, LastError() says so, and every later save retries them. What the
+// writer has to log waits for the frame thread, which writes it out the next time it hands a
+// frame over, waits for the writer or closes the store.
 class FrameWriter {
 public:
     static constexpr std::uint64_t kMaxFramesBehind = 30;  // half a second at 60 frames a second
@@ -409,12 +411,15 @@ public:
         }
         work_.notify_one();
         thread_.join();
-        if (!unsaved_.empty() && !Save())
+        const bool saved = unsaved_.empty() || Save();
+        WriteLogs();
+        if (!saved)
             Log::Error("prefs: closing ", file_.string(), " with ", unsaved_.size(),
                        " unsaved change(s): ", connection_->FailureText());
     }
 
     void Hand(Changes&& frame) {
+        WriteLogs();
         std::unique_lock lock(mutex_);
         progress_.wait(lock, [this] { return handed_ - taken_ < kMaxFramesBehind; });
         waiting_.Append(std::move(frame));
@@ -425,8 +430,11 @@ public:
 
     // Returns once every frame handed over has been saved or has failed to save.
     void WaitIdle() {
-        std::unique_lock lock(mutex_);
-        progress_.wait(lock, [this] { return waiting_.empty() && !busy_; });
+        {
+            std::unique_lock lock(mutex_);
+            progress_.wait(lock, [this] { return waiting_.empty() && !busy_; });
+        }
+        WriteLogs();
     }
 
     std::string LastError() const {
@@ -477,7 +485,8 @@ private:
         const std::size_t saved = unsaved_.size();
         unsaved_ = {};
         if (logged_failure_ != SQLITE_OK) {
-            Log::Info("prefs: saving to ", file_.string(), " works again; ", saved, " unsaved change(s) saved");
+            Say(LogLevel::Info, "prefs: saving to " + file_.string() + " works again; " + std::to_string(saved) +
+                                    " unsaved change(s) saved");
             logged_failure_ = SQLITE_OK;
         }
         std::lock_guard lock(mutex_);
@@ -490,10 +499,25 @@ private:
                            std::to_string(unsaved_.size()) +
                            " change(s) kept in memory only, retried with the next frame's save";
         // Once per kind of failure: a full disk would otherwise log on every frame.
-        if (rc != logged_failure_) Log::Error(text);
+        if (rc != logged_failure_) Say(LogLevel::Error, text);
         logged_failure_ = rc;
         std::lock_guard lock(mutex_);
         last_error_ = std::move(text);
+    }
+
+    // The log is the frame thread's: the writer's lines wait for it there.
+    void Say(LogLevel level, std::string text) {
+        std::lock_guard lock(mutex_);
+        logs_.push_back({level, std::move(text)});
+    }
+    // On the frame thread: writes the lines the writer left.
+    void WriteLogs() {
+        std::vector<LogLine> lines;
+        {
+            std::lock_guard lock(mutex_);
+            lines.swap(logs_);
+        }
+        for (const LogLine& line : lines) Log::Write(line.level, line.text);
     }
 
     // The writer thread's own, and the destructor's once the thread has ended.
@@ -510,6 +534,11 @@ private:
     std::uint64_t handed_ = 0, taken_ = 0, committed_ = 0;  // counts of frames
     bool busy_ = false, stopping_ = false;
     std::string last_error_;
+    struct LogLine {
+        LogLevel level;
+        std::string text;
+    };
+    std::vector<LogLine> logs_;  // the writer's lines, not yet written on the frame thread
 
     std::thread thread_;  // last: it starts once every other member is ready
 };
