@@ -6,8 +6,8 @@
 // both pens, collects milk, stocks the rack and the table, picks up the customers' cash and, once
 // it has the 2,000 the gate to the next farm costs (near the end of the ten minutes), buys the
 // gate and walks out. The store is the real SQLite one in a scratch directory, so saving is part
-// of every frame. The game boots from the splash; the ten minutes start after the first game second
-// on farm 0 (the level's start-up: every station's Start, the first navigation grid), and only
+// of every frame. Farm 0's level scene is loaded directly; the ten minutes start after its first game
+// second (the level's start-up: every station's Start, the first navigation grid), and only
 // frames that begin and end on farm 0's scene are counted (not the frame that loads the next farm,
 // nor any after it); the figures say how many frames that was.
 // Each frame's Engine::Step is timed in the frame thread's CPU time: the bot's own looking and
@@ -81,13 +81,15 @@ RunStats PlayOnce(const std::shared_ptr<DirectoryAssets>& assets) {
     Assets::Use(assets);
     if (LoadResult configured = SceneManager::Configure(GameRegistry(), assets); !configured) throw std::runtime_error(configured.error);
     Random::InitState(1);
-    if (LoadResult loaded = SceneManager::LoadSceneNow(0); !loaded) throw std::runtime_error(loaded.error);
+    if (LoadResult loaded = SceneManager::LoadSceneNow(kFarmZeroScene); !loaded) throw std::runtime_error(loaded.error);
     autoplay::Bot bot(1);
     std::vector<double> frames;
     RunStats stats;
     const auto onFarmZero = [] { return SceneManager::GetActiveScene().buildIndex == kFarmZeroScene; };
     double measuredFrom = -1;  // game time at which the measured minutes begin
     while (measuredFrom < 0 || Time::timeAsDouble() < measuredFrom + kMeasuredSeconds) {
+        if (measuredFrom < 0 && Time::timeAsDouble() > kStartUpSeconds + 1)
+            throw std::runtime_error("farm 0's scene never became the active one");
         bot.BeforeFrame();
         const bool startsOnFarmZero = onFarmZero();
         if (startsOnFarmZero && measuredFrom < 0) measuredFrom = Time::timeAsDouble() + kStartUpSeconds;
