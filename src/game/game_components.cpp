@@ -60,6 +60,14 @@
 // The level gate and the farm map.
 #include "game/progression/map_canvas_script.h"
 #include "game/progression/next_level_gate_script.h"
+// Upgrades: stations, the upgrade panel and the income button.
+#include "game/progression/increase_income.h"
+#include "game/progression/ui_tab_button.h"
+#include "game/progression/upgrade_area_trigger.h"
+#include "game/progression/upgrade_canvas_script.h"
+#include "game/progression/upgrade_option_script.h"
+#include "game/progression/upgrade_trigger_script.h"
+#include "game/rewards/ads_reward_video_button.h"
 
 namespace {
 
@@ -378,6 +386,36 @@ void RegisterGateAndMap(engine::ComponentRegistry& registry) {
         .Operation("EnableNextPointer", &UIMapButton::EnableNextPointer);
 }
 
+// ---- upgrades: stations, the upgrade panel and the income button
+void RegisterUpgrades(engine::ComponentRegistry& registry) {
+    registry.Add<UpgradeTriggerScript>()
+        .Operation("Init", &UpgradeTriggerScript::Init)
+        .Operation("SetValue", &UpgradeTriggerScript::SetValue)
+        .Operation("SetAmount", &UpgradeTriggerScript::SetAmount)
+        .Operation("SetPriceText", &UpgradeTriggerScript::SetPriceText)
+        .Operation("Upgraded", &UpgradeTriggerScript::Upgraded)
+        .Operation("PlayUnlockParticle", &UpgradeTriggerScript::PlayUnlockParticle)
+        .Operation("PlayCashParticle", &UpgradeTriggerScript::PlayCashParticle)
+        .Operation("KillTweens", &UpgradeTriggerScript::KillTweens);
+    registry.Add<UpgradeAreaTrigger>();
+    registry.Add<UpgradeCanvasScript>()
+        .Operation("EnableUpgradeCanvas", &UpgradeCanvasScript::EnableUpgradeCanvas)
+        .Operation("SetAllCashButtons", &UpgradeCanvasScript::SetAllCashButtons);
+    registry.Add<UpgradeOptionScript>()
+        .Operation("Initialize", &UpgradeOptionScript::Initialize)
+        .Operation("UnlockByCash", &UpgradeOptionScript::UnlockByCash)
+        .Operation("UnlockFreeByRV", &UpgradeOptionScript::UnlockFreeByRV)
+        .Operation("ClaimedByRV", &UpgradeOptionScript::ClaimedByRV)
+        .Operation("DoUnlock", &UpgradeOptionScript::DoUnlock)
+        .Operation("NotClaimedByRV", &UpgradeOptionScript::NotClaimedByRV)
+        .Operation("PlayClickSound", &UpgradeOptionScript::PlayClickSound)
+        .Operation("PlayUnlockUnable", &UpgradeOptionScript::PlayUnlockUnable)
+        .Operation("UpdateGbName", &UpgradeOptionScript::UpdateGbName);
+    registry.Add<UITabButton>().Operation("SelectTab", &UITabButton::SelectTab);
+    registry.Add<IncreaseIncome>().Operation("GetValue", &IncreaseIncome::GetValue).Operation("AddIncome", &IncreaseIncome::AddIncome);
+    registry.Add<Ads_RewardVideoButton>().Operation("OnRewardedButtonClicked", &Ads_RewardVideoButton::OnRewardedButtonClicked);
+}
+
 }  // namespace
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -394,6 +432,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterSelling(registry);
     // the level gate and the farm map
     RegisterGateAndMap(registry);
+    // upgrades
+    RegisterUpgrades(registry);
 }
 
 const engine::ComponentRegistry& GameRegistry() {

@@ -1,0 +1,209 @@
+#include "game/progression/upgrade_trigger_script.h"
+
+#include <cmath>
+#include <limits>
+
+#include "game/core/economy_manager.h"
+#include "game/core/saved_keys.h"
+#include "game/player/joystick_controls.h"
+#include "game/progression/unlock_cash_animation.h"
+#include "game/progression/unlocking_dependencies.h"
+#include "game/progression/upgrades_manager.h"
+#include "platform/core/format.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/prefs/pref_store.h"
+
+using engine::PrefStore;
+using engine::Tween;
+
+namespace {
+
+constexpr float kScaleSeconds = 0.25f;
+
+bool IsSet(const Tween& tween) { return tween != Tween{}; }
+
+void KillAndClear(Tween& tween) {
+    if (!IsSet(tween)) return;
+    tween.Kill();
+    tween = {};
+}
+
+EconomyManager* Economy() {
+    if (!EconomyManager::instance) engine::Log::Error("UpgradeTriggerScript: the level has no EconomyManager");
+    return EconomyManager::instance.get();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- saved state
+
+std::string UpgradeTriggerScript::KeyPart() const {
+    return SavedKeys::MyId(gameObject()->name(), ID, UpgradesManager::CurrentFarmIndex());
+}
+
+int32_t UpgradeTriggerScript::Level() const { return PrefStore::GetInt(SavedKeys::StationLevel(KeyPart()), 0); }
+int32_t UpgradeTriggerScript::Price() const { return PrefStore::GetInt(SavedKeys::Price(KeyPart()), 0); }
+int32_t UpgradeTriggerScript::FirstPrice() const { return PrefStore::GetInt(SavedKeys::FirstPrice(KeyPart()), 0); }
+void UpgradeTriggerScript::SetPrice(int32_t price) { PrefStore::SetInt(SavedKeys::Price(KeyPart()), price); }
+void UpgradeTriggerScript::SetFirstPrice(int32_t price) { PrefStore::SetInt(SavedKeys::FirstPrice(KeyPart()), price); }
+
+int32_t UpgradeTriggerScript::NextPrice(int32_t price) {
+    // In double, so a price past two thirds of the int range stays at the largest int instead of
+    // wrapping round to a negative one after some forty levels.
+    const double next = std::trunc(static_cast<double>(price) * kPriceFactor);
+    return static_cast<int32_t>(std::fmin(next, std::numeric_limits<int32_t>::max()));
+}
+
+// ---------------------------------------------------------------- start-up
+
+void UpgradeTriggerScript::Init() {
+    _unlockDuration = kTransferSeconds;
+    _unlockCashAnimation = GetComponent<UnlockCashAnimation>();
+    _unlockingDependencies = GetComponent<UnlockingDependencies>();
+    const std::string seeded = SavedKeys::FirstTime(KeyPart());
+    if (PrefStore::GetInt(seeded, 0) == 0) {
+        PrefStore::SetInt(seeded, 1);
+        SetAmount();
+    }
+    SetPriceText();
+}
+
+void UpgradeTriggerScript::SetAmount() {
+    SetPrice(unlockAmount);
+    SetFirstPrice(unlockAmount);
+}
+
+void UpgradeTriggerScript::SetPriceText() {
+    const int32_t price = Price();
+    if (unlockAmountText) unlockAmountText->text = engine::Format::N0(price) + "$";
+    if (filler) {
+        const int32_t full = FirstPrice();
+        filler->fillAmount = full > 0 ? 1 - static_cast<float>(price) / static_cast<float>(full) : 1;
+    }
+    if (levelNoText) levelNoText->text = "LV. " + std::to_string(Level() + 1);
+}
+
+// ---------------------------------------------------------------- one level
+
+void UpgradeTriggerScript::Upgraded() {
+    PlayUnlockParticle();
+    const int32_t next = NextPrice(FirstPrice());
+    SetPrice(next);
+    SetFirstPrice(next);
+    unlockAmount = next;
+    PrefStore::SetInt(SavedKeys::StationLevel(KeyPart()), Level() + 1);
+    _inTrigger = false;  // the next level is paid only after stepping off and on again
+    SetPriceText();
+    if (_unlockingDependencies) _unlockingDependencies->OnUnlockActions();
+    KillTweens();
+}
+
+void UpgradeTriggerScript::PlayUnlockParticle() {
+    if (!unlockParticles) return;
+    unlockParticles->SetActive(false);  // restarts it
+    unlockParticles->SetActive(true);
+}
+
+void UpgradeTriggerScript::PlayCashParticle(bool state) {
+    if (!_unlockCashAnimation) return;
+    if (state)
+        _unlockCashAnimation->AddCash(transform()->position());
+    else
+        _unlockCashAnimation->StopAddingCash();
+}
+
+void UpgradeTriggerScript::KillTweens() {
+    KillAndClear(_tempCashTween);
+    KillAndClear(_tempUnlockTween);
+}
+
+// ---------------------------------------------------------------- the farmer on the station
+
+void UpgradeTriggerScript::OnTriggerEnter(engine::Collider* other) {
+    if (!other->CompareTag("Player") || _inTrigger) return;
+    _inTrigger = true;
+    transform()->SetLocalScale(engine::Vector3::one() * baseScale);
+    Tween::Scale(transform(), largeScale, kScaleSeconds);
+}
+
+// Leaving mid-transfer stops it: what was paid so far stays paid.
+void UpgradeTriggerScript::OnTriggerExit(engine::Collider* other) {
+    if (!other->CompareTag("Player")) return;
+    _inTrigger = false;
+    Tween::Scale(transform(), baseScale, kScaleSeconds);
+    KillTweens();
+    PlayCashParticle(false);
+}
+
+void UpgradeTriggerScript::FixedUpdate() {
+    if (!_inTrigger) return;
+    JoyStickControls* joystick = JoyStickControls::instance.get();
+    if (joystick != nullptr && joystick->IsStopped()) PayIn();
+}
+
+void UpgradeTriggerScript::PayIn() {
+    // One transfer per stay: the handles are cleared when the farmer leaves or the level is bought.
+    if (IsSet(_tempCashTween) || IsSet(_tempUnlockTween)) return;
+    EconomyManager* economy = Economy();
+    if (economy == nullptr) return;
+    const int32_t cash = economy->GetMainCash();
+    if (cash <= 0) return;  // no failure counting and no shop panel at a station
+    StartTransfer(cash, Price());
+}
+
+void UpgradeTriggerScript::TakeCash(int32_t movedSoFar) {
+    const int32_t due = movedSoFar - _cashTaken;
+    if (due == 0) return;
+    _cashTaken = movedSoFar;
+    if (EconomyManager* economy = Economy()) economy->DeductFromMainCash(due);
+}
+
+// The balance and the price fall together over the same time and curve. The balance is charged by
+// difference, never set, so notes collected during the transfer are kept; the total charged is
+// exactly what the price fell by.
+void UpgradeTriggerScript::StartTransfer(int32_t cash, int32_t price) {
+    const int32_t remainingCash = cash < price ? 0 : cash - price;
+    const int32_t remainingPrice = cash < price ? price - cash : 0;
+    const int32_t charge = cash - remainingCash;
+    _cashTaken = 0;
+    engine::Ref<UpgradeTriggerScript> self = this;
+    _tempCashTween = Tween::Int(cash, remainingCash, _unlockDuration,
+                                [self, cash](int value) {
+                                    if (!self) return;
+                                    if (self->_inTrigger) {
+                                        self->TakeCash(cash - value);
+                                    } else {
+                                        self->PlayCashParticle(false);
+                                        self->KillTweens();
+                                    }
+                                })
+                         .SetEase(engine::Ease::Linear)
+                         .SetTarget(this)
+                         .OnStart([self] {
+                             if (self) self->PlayCashParticle(true);
+                         })
+                         .OnComplete([self] {
+                             if (self) self->PlayCashParticle(false);
+                         });
+    _tempUnlockTween = Tween::Int(price, remainingPrice, _unlockDuration,
+                                  [self](int value) {
+                                      if (!self || !self->_inTrigger) return;
+                                      self->SetPrice(value);
+                                      self->SetPriceText();
+                                  })
+                           .SetEase(engine::Ease::Linear)
+                           .SetTarget(this)
+                           .OnComplete([self, charge] {
+                               if (self) self->TransferEnded(charge);
+                           });
+}
+
+void UpgradeTriggerScript::TransferEnded(int32_t charge) {
+    TakeCash(charge);
+    if (Price() != 0)
+        engine::Log::Info("incomplete Unlock");
+    else
+        Upgraded();
+    PlayCashParticle(false);
+}
