@@ -100,6 +100,35 @@ struct ButtonView {
     std::string label;    // the text written on it, as shown
 };
 
+// An upgrade station on the ground, with what its price and level labels show.
+struct StationView {
+    std::string name;
+    Spot spot;
+    int price = 0;  // still to pay for the next level
+    int level = 0;  // as shown: "LV. 2" reads 2
+};
+
+// A row of the upgrade panel, as it shows while the panel is open.
+struct UpgradeRowView {
+    std::string name;  // the row's path
+    int level = 0;     // as shown
+    int price = 0;     // of the next level
+    bool full = false;  // at the highest level: only the full marker shows
+    engine::Vector2 button;  // the cash button's centre on the screen
+};
+
+struct UpgradePanelView {
+    std::vector<UpgradeRowView> rows;  // of the page that shows
+    engine::Vector2 close;
+};
+
+// The income button on the HUD.
+struct IncomeView {
+    int price = 0;        // of the next level
+    bool filling = false;  // a purchase is still going through: its bar is filling
+    engine::Vector2 screen;
+};
+
 struct FarmerView {
     engine::Vector3 position;
     std::vector<ItemType> bundles;   // on his back, bottom first
@@ -129,6 +158,12 @@ struct FarmView {
     std::vector<ItemView> looseProducts;
     std::vector<ButtonView> buttons;  // of the panel that is open; empty when none is
     std::optional<Spot> bin;
+    // Upgrades: the stations, the area that opens the panel, the panel when it is open, the income
+    // button.
+    std::vector<StationView> stations;
+    std::optional<Spot> upgradeArea;
+    std::optional<UpgradePanelView> upgradePanel;
+    std::optional<IncomeView> income;
 };
 
 }  // namespace autoplay

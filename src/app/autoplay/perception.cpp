@@ -22,6 +22,11 @@
 #include "game/production/resource_controller.h"
 #include "game/progression/cash_unlock_system.h"
 #include "game/progression/next_level_gate_script.h"
+#include "game/progression/increase_income.h"
+#include "game/progression/upgrade_area_trigger.h"
+#include "game/progression/upgrade_canvas_script.h"
+#include "game/progression/upgrade_option_script.h"
+#include "game/progression/upgrade_trigger_script.h"
 #include "game/selling/cash_genrator.h"
 #include "game/selling/drop_able_area_manager.h"
 #include "game/selling/drop_area.h"
@@ -121,6 +126,35 @@ ItemType AcceptedBy(const engine::GameObject* variant) {
     return area ? area->type : ItemType::none;
 }
 
+// The centre of a UI element on the screen; false when it has no rect there.
+bool ScreenCentre(const GameObject* object, engine::Vector2& out) {
+    const auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    std::array<engine::Vector2, 4> corners;
+    if (rect == nullptr || !rect->GetScreenCorners(corners)) return false;
+    out = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+    return true;
+}
+
+// A button that only hides its panel.
+bool Closes(const engine::EventCall& call) {
+    return call.operation == "SetActive" && call.argument.kind == engine::EventArgument::Kind::Bool && !call.argument.boolValue;
+}
+
+int LabelOf(const engine::TextGraphic* label) { return label ? LabelNumber(label->text) : -1; }
+
+// The upgrade panel when it shows; the bot reads it row by row, not as a choice of buttons.
+const GameObject* OpenUpgradePanel() {
+    const UpgradeCanvasScript* canvas = UpgradeCanvasScript::instance.get();
+    const GameObject* panel = canvas ? canvas->panel.get() : nullptr;
+    return panel && panel->activeInHierarchy() ? panel : nullptr;
+}
+
+bool Inside(const engine::Transform* object, const GameObject* ancestor) {
+    for (const engine::Transform* up = object; up != nullptr; up = up->parent())
+        if (up->gameObject() == ancestor) return true;
+    return false;
+}
+
 bool CoversScreen(const GameObject* object) {
     const auto* rect = object->GetComponent<engine::RectTransform>();
     const auto* image = object->GetComponent<engine::Image>();
@@ -178,6 +212,8 @@ FarmView Perception::Look() {
     LookAtPiles(view);
     LookAtItems(view);
     LookAtPanel(view);
+    LookAtUpgrades(view);
+    LookAtUpgradePanel(view);
     if (RecycleBinController* bin = RecycleBinController::instance.get(); bin && bin->gameObject()->activeInHierarchy()) {
         Spot spot;
         if (SpotOf(bin->gameObject(), spot)) view.bin = spot;
@@ -202,6 +238,9 @@ void Perception::MakeCatalogue(engine::ObjectId farmer, double now) {
         if (!ProductScript::IsBundleType(product->type) && product->gameObject()->CompareTag("product"))
             catalogue_.products.emplace_back(product);
     catalogue_.zones = CatalogueZones();
+    catalogue_.stations = RefsOf(engine::FindObjectsOfType<UpgradeTriggerScript>(true));
+    catalogue_.upgradeAreas = RefsOf(engine::FindObjectsOfType<UpgradeAreaTrigger>(true));
+    catalogue_.incomeButtons = RefsOf(engine::FindObjectsOfType<IncreaseIncome>(true));
 }
 
 const std::string& Perception::NameOf(const GameObject* object) {
@@ -397,13 +436,12 @@ void Perception::LookAtItems(FarmView& view) const {
 
 void Perception::LookAtPanel(FarmView& view) {
     const float width = static_cast<float>(engine::Screen::width()), height = static_cast<float>(engine::Screen::height());
+    const GameObject* upgradePanel = OpenUpgradePanel();
     for (const auto& button : catalogue_.buttons) {
         if (!button || !button->IsInteractable() || button->onClick.calls.empty() || !OnPanel(button.get())) continue;
+        if (upgradePanel != nullptr && Inside(button->transform(), upgradePanel)) continue;
         engine::Vector2 centre;
-        const auto* rect = button->GetComponent<engine::RectTransform>();
-        std::array<engine::Vector2, 4> corners;
-        if (rect == nullptr || !rect->GetScreenCorners(corners)) continue;
-        centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+        if (!ScreenCentre(button->gameObject(), centre)) continue;
         if (centre.x < 0 || centre.y < 0 || centre.x > width || centre.y > height) continue;
         const engine::EventCall& call = button->onClick.calls.front();
         ButtonView seen;
@@ -412,7 +450,7 @@ void Perception::LookAtPanel(FarmView& view) {
         seen.operation = call.operation;
         seen.argument = call.argument.intValue;
         seen.ad = call.operation.ends_with("Ad");
-        seen.closes = call.operation == "SetActive" && call.argument.kind == engine::EventArgument::Kind::Bool && !call.argument.boolValue;
+        seen.closes = Closes(call);
         view.buttons.push_back(std::move(seen));
     }
 }
@@ -429,6 +467,48 @@ void Perception::LookAtForm(FarmView& view) {
         if (const auto* text = button->GetComponentInChildren<engine::Text>()) seen.label = text->plainText();
         view.buttons.push_back(std::move(seen));
     }
+}
+
+void Perception::LookAtUpgrades(FarmView& view) {
+    for (const auto& station : catalogue_.stations) {
+        if (!station || !station->isActiveAndEnabled()) continue;
+        StationView seen;
+        seen.name = NameOf(station->gameObject());
+        seen.price = std::max(0, LabelOf(station->unlockAmountText.get()));
+        seen.level = LabelOf(station->levelNoText.get());
+        if (SpotOf(station->gameObject(), seen.spot)) view.stations.push_back(std::move(seen));
+    }
+    for (const auto& area : catalogue_.upgradeAreas) {
+        Spot spot;
+        if (area && area->isActiveAndEnabled() && SpotOf(area->gameObject(), spot)) view.upgradeArea = spot;
+    }
+    for (const auto& income : catalogue_.incomeButtons) {
+        IncomeView seen;
+        if (!income || !income->isActiveAndEnabled() || !ScreenCentre(income->gameObject(), seen.screen)) continue;
+        seen.price = LabelOf(income->valueText.get());
+        seen.filling = income->fillValue && income->fillValue->fillAmount > 0;
+        if (seen.price > 0) view.income = seen;
+    }
+}
+
+void Perception::LookAtUpgradePanel(FarmView& view) {
+    const GameObject* panel = OpenUpgradePanel();
+    if (panel == nullptr) return;
+    UpgradePanelView seen;
+    for (const auto& row : UpgradeCanvasScript::instance->upgradeOptionScripts) {
+        if (!row || !row->gameObject()->activeInHierarchy()) continue;
+        UpgradeRowView shown;
+        shown.name = NameOf(row->gameObject());
+        shown.level = LabelOf(row->currentLevelText.get());
+        shown.full = row->fulltextGB && row->fulltextGB->activeInHierarchy();
+        shown.price = shown.full ? 0 : LabelOf(row->unlockAmount.get());
+        const GameObject* button = row->cashUnlockButton ? row->cashUnlockButton->gameObject() : nullptr;
+        if (!shown.full && (button == nullptr || !button->activeInHierarchy() || !ScreenCentre(button, shown.button))) continue;
+        seen.rows.push_back(std::move(shown));
+    }
+    for (const engine::Button* button : panel->GetComponentsInChildren<engine::Button>())
+        if (!button->onClick.calls.empty() && Closes(button->onClick.calls.front())) ScreenCentre(button->gameObject(), seen.close);
+    view.upgradePanel = std::move(seen);
 }
 
 }  // namespace autoplay

@@ -24,6 +24,9 @@ class ProductScript;
 class RackSetup;
 class TableSetup;
 class AnimalFoodSetupController;
+class UpgradeTriggerScript;
+class UpgradeAreaTrigger;
+class IncreaseIncome;
 
 namespace autoplay {
 
@@ -54,6 +57,9 @@ private:
         std::vector<engine::Ref<CashGenrator>> piles;
         std::vector<engine::Ref<ProductScript>> products;
         std::vector<engine::Ref<engine::Button>> buttons;
+        std::vector<engine::Ref<UpgradeTriggerScript>> stations;
+        std::vector<engine::Ref<UpgradeAreaTrigger>> upgradeAreas;
+        std::vector<engine::Ref<IncreaseIncome>> incomeButtons;
     };
     struct CachedSpot {
         engine::Aabb bounds;
@@ -76,6 +82,8 @@ private:
     void LookAtPanel(FarmView& view);
     // Before the farm: the buttons of a form over the whole screen (the consent form), by label.
     void LookAtForm(FarmView& view);
+    void LookAtUpgrades(FarmView& view);
+    void LookAtUpgradePanel(FarmView& view);
 
     // The scene's zones, each with the station it leads to (fields, racks, tables, pens, the gate,
     // then the zones of stations the bot does not know).

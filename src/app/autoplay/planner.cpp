@@ -22,6 +22,7 @@ constexpr float kFarmerRadius = 0.4f;
 constexpr float kStepOutDistance = 1.5f;
 constexpr double kNothingMovesSeconds = 1;  // standing in a spot or outlet with no product moving
 constexpr int kEndsTheFarm = 4;              // the gate's usefulness: after everything else
+constexpr double kPanelTapSeconds = 2;      // lifting the finger in the upgrade area without the panel opening
 
 float FlatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -38,6 +39,19 @@ const T* Nearest(const std::vector<T>& list, Vector3 from, Accept accept, Vector
         }
     }
     return best;
+}
+
+// A point off the spot, straight away from its centre past the farmer, beyond the side it leaves
+// through by the step-out distance however large the spot is.
+Vector3 PointOutside(const Spot& spot, Vector3 from) {
+    Vector3 away = from - spot.centre;
+    away.y = 0;
+    if (away.sqrMagnitude() < 1e-6f) away = Vector3{0, 0, -1};
+    away = away.normalized();
+    float reach = std::numeric_limits<float>::max();
+    if (std::fabs(away.x) > 1e-4f) reach = std::min(reach, (spot.half.x + kStepOutDistance) / std::fabs(away.x));
+    if (std::fabs(away.z) > 1e-4f) reach = std::min(reach, (spot.half.y + kStepOutDistance) / std::fabs(away.z));
+    return spot.centre + away * reach;
 }
 
 Vector3 OutletPlace(const OutletView& o) { return o.spot.stand; }
@@ -146,7 +160,13 @@ Intent Planner::Decide(const FarmView& view) {
     for (auto it = blockedUntil_.begin(); it != blockedUntil_.end();)
         it = it->second <= view.time ? blockedUntil_.erase(it) : std::next(it);
     if (!view.playing) return view.buttons.empty() ? Wait(view, "wait for the farm to load") : AnswerForm(view.buttons);
+    if (rowsFarm_ != view.farm) {  // another farm, another panel
+        rowsFarm_ = view.farm;
+        rowPrices_.clear();
+        rowsKnown_ = false;
+    }
 
+    if (view.upgradePanel) return AnswerUpgradePanel(view);
     if (!view.buttons.empty()) return Answer(view.buttons);
     // The stick is gone (the gate walks the farmer out): hands off until it is back.
     if (!view.steerable) {
@@ -202,6 +222,7 @@ Intent Planner::Plan(const FarmView& view) {
         return Stand(zone->spot, Intent::Purpose::Buy, "buy " + zone->name + " (" + std::to_string(zone->fullPrice) + ")",
                      "buy " + zone->name);
     Intent intent;
+    if (Upgrading(view, intent)) return intent;
     if (StockOrFetch(view, intent) || CollectCash(view, intent) || FeedOrGather(view, intent) || ThrowAway(view, intent))
         return intent;
     const ZoneView* next = NextZone(view);
@@ -222,12 +243,8 @@ bool Planner::StepOut(const FarmView& view, const Intent& intent, Intent& out) {
     }
     if (view.time - visit_.since < kNothingMovesSeconds) return false;
     visit_ = {};
-    Vector3 away = view.farmer.position - intent.spot.centre;
-    away.y = 0;
-    if (away.sqrMagnitude() < 1e-6f) away = Vector3{0, 0, -1};
-    float reach = std::max(intent.spot.half.x, intent.spot.half.y) + kStepOutDistance;
     stepOutOf_ = intent.spot;
-    stepOut_ = Walk(intent.spot.centre + away.normalized() * reach, intent.purpose, intent.doing, "step out " + intent.key);
+    stepOut_ = Walk(PointOutside(intent.spot, view.farmer.position), intent.purpose, intent.doing, "step out " + intent.key);
     out = *stepOut_;
     return true;
 }
@@ -235,6 +252,8 @@ bool Planner::StepOut(const FarmView& view, const Intent& intent, Intent& out) {
 void Planner::GiveUp(const std::string& key, double now) {
     blockedUntil_[key] = now + kGiveUpSeconds;
     if (key == "buy " + buying_) buying_.clear();
+    if (key == "upgrade " + upgrading_) upgrading_.clear();
+    if (stepOut_ && key == stepOut_->key) stepOut_.reset();  // no way out there: plan afresh
 }
 
 bool Planner::Blocked(const std::string& key, double now) const {
@@ -265,16 +284,14 @@ Intent Planner::Walk(Vector3 target, Intent::Purpose purpose, std::string doing,
 }
 
 Intent Planner::Wait(const FarmView& view, std::string doing) const {
-    // Standing still in a zone pays into it: step out of any unbought one first.
-    for (const ZoneView& zone : view.zones) {
-        if (zone.unlocked || !zone.spot.Contains(view.farmer.position, -kFarmerRadius)) continue;
-        Vector3 away = view.farmer.position - zone.spot.centre;
-        away.y = 0;
-        if (away.sqrMagnitude() < 1e-6f) away = Vector3::forward();
-        float reach = std::max(zone.spot.half.x, zone.spot.half.y) + kStepOutDistance;
-        return Walk(zone.spot.centre + away.normalized() * reach, Intent::Purpose::None, "step out of " + zone.name,
-                    "step out " + zone.name);
-    }
+    // Standing still in a zone or on a station pays into it: step out of any unbought one first.
+    auto stepOut = [&](const Spot& spot, const std::string& name) {
+        return Walk(PointOutside(spot, view.farmer.position), Intent::Purpose::None, "step out of " + name, "step out " + name);
+    };
+    for (const ZoneView& zone : view.zones)
+        if (!zone.unlocked && zone.spot.Contains(view.farmer.position, -kFarmerRadius)) return stepOut(zone.spot, zone.name);
+    for (const StationView& station : view.stations)
+        if (station.spot.Contains(view.farmer.position, -kFarmerRadius)) return stepOut(station.spot, station.name);
     Intent intent;
     intent.doing = std::move(doing);
     intent.key = "wait";
@@ -453,6 +470,137 @@ bool Planner::ThrowAway(const FarmView& view, Intent& out) {
     if (!unsellable && !stuck) return false;
     out = Stand(*view.bin, Intent::Purpose::Bin, "empty the stack in the bin", "bin");
     return true;
+}
+
+// ---------------------------------------------------------------- upgrades
+
+bool Planner::ZoneFirst(const FarmView& view, int price) {
+    const ZoneView* next = NextZone(view);
+    return next != nullptr && next->price <= price;
+}
+
+void Planner::StepOutOf(const Spot& spot, const FarmView& view, Intent::Purpose purpose, const std::string& doing) {
+    stepOutOf_ = spot;
+    stepOut_ = Walk(PointOutside(spot, view.farmer.position), purpose, doing, "step out " + doing);
+}
+
+bool Planner::Upgrading(const FarmView& view, Intent& out) {
+    if (PayingStation(view, out)) return true;
+
+    // The cheapest upgrade the cash reaches.
+    enum class Upgrade { None, Income, Station, Panel };
+    Upgrade choice = Upgrade::None;
+    int best = std::numeric_limits<int>::max();
+    const StationView* station = nullptr;
+    auto consider = [&](Upgrade candidate, int price) {
+        if (price <= 0 || price > view.cash || price >= best || ZoneFirst(view, price)) return false;
+        choice = candidate;
+        best = price;
+        return true;
+    };
+    if (view.income && !view.income->filling) consider(Upgrade::Income, view.income->price);
+    for (const StationView& s : view.stations)
+        if (!Blocked("upgrade " + s.name, view.time) && consider(Upgrade::Station, s.price)) station = &s;
+    if (view.upgradeArea && !Blocked("upgrades panel", view.time)) {
+        // Never seen: worth a look once nothing cheaper is in reach.
+        if (!rowsKnown_ && choice == Upgrade::None && view.cash > 0 && !ZoneFirst(view, view.cash)) choice = Upgrade::Panel;
+        for (const auto& [row, price] : rowPrices_) consider(Upgrade::Panel, price);
+    }
+    switch (choice) {
+        case Upgrade::Income:
+            out.kind = Intent::Kind::Tap;
+            out.purpose = Intent::Purpose::Upgrade;
+            out.screen = view.income->screen;
+            out.doing = "buy income (" + std::to_string(view.income->price) + ")";
+            out.key = "income " + std::to_string(view.income->price);
+            return true;
+        case Upgrade::Station:
+            upgrading_ = station->name;
+            upgradingInsideSince_ = -1;
+            upgradingLevel_ = station->level;
+            return PayingStation(view, out);
+        case Upgrade::Panel: return OpeningPanel(view, out);
+        case Upgrade::None: return false;
+    }
+    return false;
+}
+
+// Standing on the station until its level rises (or the transfer has had its time), then off it:
+// the next level is paid only on a fresh step on.
+bool Planner::PayingStation(const FarmView& view, Intent& out) {
+    if (upgrading_.empty()) return false;
+    const StationView* station = nullptr;
+    for (const StationView& s : view.stations)
+        if (s.name == upgrading_) station = &s;
+    if (station != nullptr && view.cash > 0) {
+        bool inside = station->spot.Contains(view.farmer.position, Intent::kInside);
+        if (inside && upgradingInsideSince_ < 0) upgradingInsideSince_ = view.time;
+        bool done = station->level > upgradingLevel_ || (inside && view.time - upgradingInsideSince_ >= kPayingSeconds);
+        if (!done) {
+            out = Stand(station->spot, Intent::Purpose::Upgrade,
+                        "upgrade " + station->name + " (" + std::to_string(station->price) + ")", "upgrade " + station->name);
+            return true;
+        }
+        StepOutOf(station->spot, view, Intent::Purpose::Upgrade, "leave " + station->name);
+    }
+    upgrading_.clear();
+    upgradingInsideSince_ = -1;
+    if (stepOut_) {
+        out = *stepOut_;
+        return true;
+    }
+    return false;
+}
+
+// To the upgrade area, then a finger lift there; it opens only on the first lift after stepping in.
+bool Planner::OpeningPanel(const FarmView& view, Intent& out) {
+    const Spot& area = *view.upgradeArea;
+    if (!area.Contains(view.farmer.position, Intent::kInside)) {
+        panelTapsSince_ = -1;
+        out = Stand(area, Intent::Purpose::Upgrade, "walk to the upgrades", "upgrades panel");
+        return true;
+    }
+    if (panelTapsSince_ < 0) panelTapsSince_ = view.time;
+    if (view.time - panelTapsSince_ > kPanelTapSeconds) {
+        panelTapsSince_ = -1;
+        StepOutOf(area, view, Intent::Purpose::Upgrade, "leave the upgrades");
+        out = *stepOut_;
+        return true;
+    }
+    out.kind = Intent::Kind::Tap;
+    out.purpose = Intent::Purpose::Upgrade;
+    out.screen = {kEmptyScreenX, kEmptyScreenY};
+    out.doing = "open the upgrades";
+    out.key = "open upgrades";
+    return true;
+}
+
+// Buys the cheapest row the cash reaches (unless a zone is cheaper), else closes the panel and
+// steps off the area, so that the next visit opens it again.
+Intent Planner::AnswerUpgradePanel(const FarmView& view) {
+    rowPrices_.clear();
+    rowsKnown_ = true;
+    panelTapsSince_ = -1;
+    const UpgradeRowView* choice = nullptr;
+    for (const UpgradeRowView& row : view.upgradePanel->rows) {
+        if (row.full) continue;
+        rowPrices_[row.name] = row.price;
+        if (row.price <= view.cash && !ZoneFirst(view, row.price) && (choice == nullptr || row.price < choice->price)) choice = &row;
+    }
+    Intent tap;
+    tap.kind = Intent::Kind::Tap;
+    tap.purpose = Intent::Purpose::Upgrade;
+    if (choice != nullptr) {
+        tap.screen = choice->button;
+        tap.doing = "buy " + choice->name + " (" + std::to_string(choice->price) + ")";
+        tap.key = "tap " + choice->name + " " + std::to_string(choice->level);
+        return tap;
+    }
+    tap.screen = view.upgradePanel->close;
+    tap.doing = "close the upgrades";
+    tap.key = "close upgrades";
+    if (view.upgradeArea) StepOutOf(*view.upgradeArea, view, Intent::Purpose::None, "leave the upgrades");
+    return tap;
 }
 
 }  // namespace autoplay

@@ -16,7 +16,7 @@ namespace autoplay {
 struct Intent {
     enum class Kind { Wait, Walk, Stand, Tap };
     // Why: the records count what changes hands by the purpose it happened under.
-    enum class Purpose { None, Buy, Stock, Fetch, Collect, Feed, Gather, Bin, Answer };
+    enum class Purpose { None, Buy, Stock, Fetch, Collect, Feed, Gather, Bin, Answer, Upgrade };
 
     Kind kind = Kind::Wait;
     Purpose purpose = Purpose::None;
@@ -47,6 +47,10 @@ public:
     static Intent Answer(const std::vector<ButtonView>& buttons);
     static Intent AnswerForm(const std::vector<ButtonView>& buttons);
 
+    // Where a finger lifts off the screen without touching a button or the stick: it opens the
+    // upgrade panel while the farmer stands in its area.
+    static constexpr float kEmptyScreenX = 540, kEmptyScreenY = 1250;
+
 private:
     // What to do when no panel is open.
     Intent Plan(const FarmView& view);
@@ -64,6 +68,15 @@ private:
     bool TouchedTooLong(const FarmView& view, const ItemView& item);
 
     bool Buying(const FarmView& view, const ZoneView*& zone);
+    // Upgrades are bought when the cash suffices and no zone is cheaper: the income button, a
+    // station, or a row of the upgrade panel (whose prices it knows from the last time it was open).
+    bool Upgrading(const FarmView& view, Intent& out);
+    bool PayingStation(const FarmView& view, Intent& out);
+    bool OpeningPanel(const FarmView& view, Intent& out);
+    Intent AnswerUpgradePanel(const FarmView& view);
+    // A zone comes before an upgrade at `price`: the next zone is no dearer.
+    static bool ZoneFirst(const FarmView& view, int price);
+    void StepOutOf(const Spot& spot, const FarmView& view, Intent::Purpose purpose, const std::string& doing);
     bool StockOrFetch(const FarmView& view, Intent& out);
     bool CollectCash(const FarmView& view, Intent& out);
     bool FeedOrGather(const FarmView& view, Intent& out);
@@ -84,6 +97,13 @@ private:
     std::string buying_;                         // the zone being paid into
     double buyingInsideSince_ = -1;
     double stuckWithProductsSince_ = -1;         // products in hand keep the cutter away since then
+    std::string upgrading_;                      // the station being paid into
+    double upgradingInsideSince_ = -1;
+    int upgradingLevel_ = 0;                     // its level when the payment began
+    int rowsFarm_ = -1;                          // the farm whose panel rows are known
+    std::map<std::string, int> rowPrices_;       // row -> the next level's price; absent when at the top
+    bool rowsKnown_ = false;
+    double panelTapsSince_ = -1;                 // lifting the finger in the area since then
 };
 
 }  // namespace autoplay

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/progression/increase_income.h"
 
 namespace autoplay {
 
@@ -66,6 +67,7 @@ void PlayRecord::Observe(const FarmView& view, const Intent& since, size_t liveO
     time_ = view.time;
     NoteFarm(view);
     NoteZones(view);
+    NoteUpgrades(view);
     NoteStacks(view);
     NotePiles(view);
     NoteIncome(view, since, elapsed);
@@ -115,6 +117,29 @@ void PlayRecord::NoteZones(const FarmView& view) {
     }
 }
 
+// The price of a level is the one shown when the level was first seen: a station's label counts
+// down while cash flows in. Labels settle in the first moments of a farm as zones do: what they
+// show meanwhile is what the farm came with.
+void PlayRecord::NoteLevel(const FarmView& view, const std::string& name, const char* kind, int level, int price) {
+    auto [it, fresh] = levels_.try_emplace({view.farm, name}, Shown{level, price});
+    if (fresh || view.time - farmSince_ < kSettleSeconds) {
+        it->second = {level, price};
+        return;
+    }
+    if (level <= it->second.level) return;
+    upgrades_.push_back({view.farm, name, kind, level, it->second.price, Rounded(view.time)});
+    it->second = {level, price};
+}
+
+void PlayRecord::NoteUpgrades(const FarmView& view) {
+    for (const StationView& station : view.stations) NoteLevel(view, station.name, "station", station.level, station.price);
+    if (view.upgradePanel)
+        for (const UpgradeRowView& row : view.upgradePanel->rows) NoteLevel(view, row.name, "panel", row.level, row.price);
+    // The income button shows only its price, which is the level times a fixed step.
+    if (view.income)
+        NoteLevel(view, "income", "income", view.income->price / IncreaseIncome::kPricePerLevel, view.income->price);
+}
+
 // What left the farmer's stacks: products into the bin or an outlet, bundles into a trough.
 void PlayRecord::NoteStacks(const FarmView& view) {
     bool atBin = view.bin && view.bin->Contains(view.farmer.position, -0.6f);
@@ -161,8 +186,8 @@ void PlayRecord::Finish(double time) {
 }
 
 std::string PlayRecord::ProgressLine(double time) const {
-    return Clock(time) + "  cash " + Grouped(cash_) + "  zones bought " + std::to_string(zonesBought()) + "  delivered " +
-           std::to_string(delivered());
+    return Clock(time) + "  cash " + Grouped(cash_) + "  zones bought " + std::to_string(zonesBought()) + "  upgrades " +
+           std::to_string(upgrades_.size()) + "  delivered " + std::to_string(delivered());
 }
 
 engine::Json PlayRecord::Report(const engine::Json& run) const {
@@ -170,6 +195,7 @@ engine::Json PlayRecord::Report(const engine::Json& run) const {
     report["end"] = {{"time", Rounded(time_)},
                      {"cash", cash_},
                      {"zonesBought", zonesBought()},
+                     {"upgradesBought", static_cast<int>(upgrades_.size())},
                      {"delivered", delivered()},
                      {"earned", Counts(earned_)}};
     engine::Json zones = engine::Json::array();
@@ -188,6 +214,11 @@ engine::Json PlayRecord::Report(const engine::Json& run) const {
         crossings.push_back(entry);
     }
     report["crossings"] = crossings;
+    engine::Json upgrades = engine::Json::array();
+    for (const Upgrade& u : upgrades_)
+        upgrades.push_back(
+            {{"farm", u.farm}, {"name", u.name}, {"kind", u.kind}, {"level", u.level}, {"price", u.price}, {"boughtAt", u.boughtAt}});
+    report["upgrades"] = upgrades;
     engine::Json cash = engine::Json::array();
     for (const auto& [time, amount] : cashSamples_) cash.push_back({time, amount});
     report["cash"] = cash;

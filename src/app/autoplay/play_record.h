@@ -37,6 +37,15 @@ public:
         double gateBoughtAt = -1;  // -1: no gate was bought on the farm he left
         double arrivedAt = 0;
     };
+    // An upgrade bought: a station's level, a row of the upgrade panel, the income button.
+    struct Upgrade {
+        int farm = 0;
+        std::string name;
+        std::string kind;  // "station", "panel", "income"
+        int level = 0;     // the level reached, as shown
+        int price = 0;
+        double boughtAt = 0;
+    };
     struct Stall {
         double from = 0, to = 0;
         std::vector<std::pair<std::string, double>> doing;  // seconds per task, longest first
@@ -58,6 +67,7 @@ public:
     int delivered() const;
     int earnedFromCustomers() const { return earned_.count("customers") ? earned_.at("customers") : 0; }
     const std::vector<Zone>& bought() const { return bought_; }
+    const std::vector<Upgrade>& upgrades() const { return upgrades_; }
     const std::vector<Stall>& stalls() const { return stalls_; }
     const std::vector<Crossing>& crossings() const { return crossings_; }
 
@@ -68,6 +78,9 @@ private:
 
     void NoteFarm(const FarmView& view);
     void NoteZones(const FarmView& view);
+    // A level shown higher than at the last look was bought, at the price shown for it.
+    void NoteUpgrades(const FarmView& view);
+    void NoteLevel(const FarmView& view, const std::string& name, const char* kind, int level, int price);
     void NoteStacks(const FarmView& view);
     void NotePiles(const FarmView& view);
     void NoteIncome(const FarmView& view, const Intent& since, double elapsed);
@@ -82,6 +95,11 @@ private:
     std::vector<Crossing> crossings_;
     std::vector<std::string> ownedAtStart_;
     std::vector<Zone> bought_;
+    struct Shown {
+        int level = 0, price = 0;
+    };
+    std::map<std::pair<int, std::string>, Shown> levels_;  // by farm and station, row or button
+    std::vector<Upgrade> upgrades_;
     std::vector<std::pair<double, int>> cashSamples_;
     std::vector<std::pair<double, size_t>> objectSamples_;
     double nextCashSample_ = 0, nextObjectSample_ = 0;

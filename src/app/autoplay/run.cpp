@@ -47,7 +47,8 @@ void Run::Finish(double wallSeconds) {
     for (const PlayRecord::Crossing& crossing : record.crossings())
         farms += " then " + std::to_string(crossing.to) + " (from " + Clock(crossing.arrivedAt - start_) + ")";
     out_ << "autoplay: " << farms << ", " << pace << ": cash " << Grouped(record.cash()) << ", zones bought "
-         << record.zonesBought() << ", delivered " << record.delivered() << ", earned " << Grouped(record.earnedFromCustomers())
+         << record.zonesBought() << ", upgrades " << record.upgrades().size() << ", delivered " << record.delivered()
+         << ", earned " << Grouped(record.earnedFromCustomers())
          << " from customers, " << record.stalls().size() << (record.stalls().size() == 1 ? " stall" : " stalls") << '\n';
 }
 

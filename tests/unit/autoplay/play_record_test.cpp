@@ -191,7 +191,7 @@ TEST(PlayRecordText, ShowsCashAsTheHudDoesAndTimeAsAClock) {
     view.cash = 1230;
     view.zones = {Bought(RackZone())};
     record.Observe(view, Doing("wait"), 1);
-    EXPECT_EQ(record.ProgressLine(300), "5:00  cash 1,230  zones bought 0  delivered 0");
+    EXPECT_EQ(record.ProgressLine(300), "5:00  cash 1,230  zones bought 0  upgrades 0  delivered 0");
 }
 
 }  // namespace
