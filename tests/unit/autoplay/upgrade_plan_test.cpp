@@ -209,8 +209,19 @@ TEST(PlayRecordUpgrades, NotesEachLevelBoughtWithThePriceShownBefore) {
     EXPECT_EQ(bought[2].price, 150);
     EXPECT_DOUBLE_EQ(bought[2].boughtAt, 3.5);
 
+    view.time = 10;  // through a gate: the next farm's rows start over from their own levels
+    view.farm = 1;
+    view.upgradePanel->rows[0] = Row("Speed", 220);
+    record.Observe(view, doing, 1000);
+    view.time = 12;
+    view.upgradePanel->rows[0] = Row("Speed", 600, 2);
+    record.Observe(view, doing, 1000);
+    ASSERT_EQ(bought.size(), 4u);
+    EXPECT_EQ(bought[3].farm, 1);
+    EXPECT_EQ(bought[3].price, 220);
+
     engine::Json report = record.Report({});
-    EXPECT_EQ(report["end"]["upgradesBought"], 3);
+    EXPECT_EQ(report["end"]["upgradesBought"], 4);
     EXPECT_EQ(report["upgrades"][2]["name"], "Hud/UpgradeCanvas/Panel/FarmerPage/Speed");
     EXPECT_EQ(report["upgrades"][0]["price"], 100);
 }
