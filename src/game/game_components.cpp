@@ -412,8 +412,11 @@ void RegisterUpgrades(engine::ComponentRegistry& registry) {
         .Operation("PlayUnlockUnable", &UpgradeOptionScript::PlayUnlockUnable)
         .Operation("UpdateGbName", &UpgradeOptionScript::UpdateGbName);
     registry.Add<UITabButton>().Operation("SelectTab", &UITabButton::SelectTab);
-    registry.Add<IncreaseIncome>().Operation("GetValue", &IncreaseIncome::GetValue).Operation("AddIncome", &IncreaseIncome::AddIncome);
-    registry.Add<Ads_RewardVideoButton>().Operation("OnRewardedButtonClicked", &Ads_RewardVideoButton::OnRewardedButtonClicked);
+    registry.Add<IncreaseIncome>()
+        .Operation("GetValue", &IncreaseIncome::GetValue)
+        .Operation("AddIncome", &IncreaseIncome::AddIncome);
+    registry.Add<Ads_RewardVideoButton>().Operation("OnRewardedButtonClicked",
+                                                    &Ads_RewardVideoButton::OnRewardedButtonClicked);
 }
 
 }  // namespace

@@ -110,10 +110,10 @@ struct StationView {
 
 // A row of the upgrade panel, as it shows while the panel is open.
 struct UpgradeRowView {
-    std::string name;  // the row's path
-    int level = 0;     // as shown
-    int price = 0;     // of the next level
-    bool full = false;  // at the highest level: only the full marker shows
+    std::string name;        // the row's path
+    int level = 0;           // as shown
+    int price = 0;           // of the next level
+    bool full = false;       // at the highest level: only the full marker shows
     engine::Vector2 button;  // the cash button's centre on the screen
 };
 
@@ -124,7 +124,7 @@ struct UpgradePanelView {
 
 // The income button on the HUD.
 struct IncomeView {
-    int price = 0;        // of the next level
+    int price = 0;         // of the next level
     bool filling = false;  // a purchase is still going through: its bar is filling
     engine::Vector2 screen;
 };

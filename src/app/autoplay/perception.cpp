@@ -137,7 +137,8 @@ bool ScreenCentre(const GameObject* object, engine::Vector2& out) {
 
 // A button that only hides its panel.
 bool Closes(const engine::EventCall& call) {
-    return call.operation == "SetActive" && call.argument.kind == engine::EventArgument::Kind::Bool && !call.argument.boolValue;
+    return call.operation == "SetActive" && call.argument.kind == engine::EventArgument::Kind::Bool &&
+           !call.argument.boolValue;
 }
 
 int LabelOf(const engine::TextGraphic* label) { return label ? LabelNumber(label->text) : -1; }
@@ -503,11 +504,13 @@ void Perception::LookAtUpgradePanel(FarmView& view) {
         shown.full = row->fulltextGB && row->fulltextGB->activeInHierarchy();
         shown.price = shown.full ? 0 : LabelOf(row->unlockAmount.get());
         const GameObject* button = row->cashUnlockButton ? row->cashUnlockButton->gameObject() : nullptr;
-        if (!shown.full && (button == nullptr || !button->activeInHierarchy() || !ScreenCentre(button, shown.button))) continue;
+        if (!shown.full && (button == nullptr || !button->activeInHierarchy() || !ScreenCentre(button, shown.button)))
+            continue;
         seen.rows.push_back(std::move(shown));
     }
     for (const engine::Button* button : panel->GetComponentsInChildren<engine::Button>())
-        if (!button->onClick.calls.empty() && Closes(button->onClick.calls.front())) ScreenCentre(button->gameObject(), seen.close);
+        if (!button->onClick.calls.empty() && Closes(button->onClick.calls.front()))
+            ScreenCentre(button->gameObject(), seen.close);
     view.upgradePanel = std::move(seen);
 }
 

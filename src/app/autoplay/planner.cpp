@@ -22,7 +22,7 @@ constexpr float kFarmerRadius = 0.4f;
 constexpr float kStepOutDistance = 1.5f;
 constexpr double kNothingMovesSeconds = 1;  // standing in a spot or outlet with no product moving
 constexpr int kEndsTheFarm = 4;              // the gate's usefulness: after everything else
-constexpr double kPanelTapSeconds = 2;      // lifting the finger in the upgrade area without the panel opening
+constexpr double kPanelTapSeconds = 2;       // lifting the finger in the upgrade area without the panel opening
 
 float FlatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -244,7 +244,8 @@ bool Planner::StepOut(const FarmView& view, const Intent& intent, Intent& out) {
     if (view.time - visit_.since < kNothingMovesSeconds) return false;
     visit_ = {};
     stepOutOf_ = intent.spot;
-    stepOut_ = Walk(PointOutside(intent.spot, view.farmer.position), intent.purpose, intent.doing, "step out " + intent.key);
+    stepOut_ =
+        Walk(PointOutside(intent.spot, view.farmer.position), intent.purpose, intent.doing, "step out " + intent.key);
     out = *stepOut_;
     return true;
 }
@@ -286,10 +287,12 @@ Intent Planner::Walk(Vector3 target, Intent::Purpose purpose, std::string doing,
 Intent Planner::Wait(const FarmView& view, std::string doing) const {
     // Standing still in a zone or on a station pays into it: step out of any unbought one first.
     auto stepOut = [&](const Spot& spot, const std::string& name) {
-        return Walk(PointOutside(spot, view.farmer.position), Intent::Purpose::None, "step out of " + name, "step out " + name);
+        return Walk(PointOutside(spot, view.farmer.position), Intent::Purpose::None, "step out of " + name,
+                    "step out " + name);
     };
     for (const ZoneView& zone : view.zones)
-        if (!zone.unlocked && zone.spot.Contains(view.farmer.position, -kFarmerRadius)) return stepOut(zone.spot, zone.name);
+        if (!zone.unlocked && zone.spot.Contains(view.farmer.position, -kFarmerRadius))
+            return stepOut(zone.spot, zone.name);
     for (const StationView& station : view.stations)
         if (station.spot.Contains(view.farmer.position, -kFarmerRadius)) return stepOut(station.spot, station.name);
     Intent intent;
@@ -503,7 +506,8 @@ bool Planner::Upgrading(const FarmView& view, Intent& out) {
         if (!Blocked("upgrade " + s.name, view.time) && consider(Upgrade::Station, s.price)) station = &s;
     if (view.upgradeArea && !Blocked("upgrades panel", view.time)) {
         // Never seen: worth a look once nothing cheaper is in reach.
-        if (!rowsKnown_ && choice == Upgrade::None && view.cash > 0 && !ZoneFirst(view, view.cash)) choice = Upgrade::Panel;
+        if (!rowsKnown_ && choice == Upgrade::None && view.cash > 0 && !ZoneFirst(view, view.cash))
+            choice = Upgrade::Panel;
         for (const auto& [row, price] : rowPrices_) consider(Upgrade::Panel, price);
     }
     switch (choice) {
@@ -538,7 +542,8 @@ bool Planner::PayingStation(const FarmView& view, Intent& out) {
         bool done = station->level > upgradingLevel_ || (inside && view.time - upgradingInsideSince_ >= kPayingSeconds);
         if (!done) {
             out = Stand(station->spot, Intent::Purpose::Upgrade,
-                        "upgrade " + station->name + " (" + std::to_string(station->price) + ")", "upgrade " + station->name);
+                        "upgrade " + station->name + " (" + std::to_string(station->price) + ")",
+                        "upgrade " + station->name);
             return true;
         }
         StepOutOf(station->spot, view, Intent::Purpose::Upgrade, "leave " + station->name);
@@ -585,7 +590,8 @@ Intent Planner::AnswerUpgradePanel(const FarmView& view) {
     for (const UpgradeRowView& row : view.upgradePanel->rows) {
         if (row.full) continue;
         rowPrices_[row.name] = row.price;
-        if (row.price <= view.cash && !ZoneFirst(view, row.price) && (choice == nullptr || row.price < choice->price)) choice = &row;
+        if (row.price <= view.cash && !ZoneFirst(view, row.price) && (choice == nullptr || row.price < choice->price))
+            choice = &row;
     }
     Intent tap;
     tap.kind = Intent::Kind::Tap;

@@ -99,11 +99,11 @@ private:
     double stuckWithProductsSince_ = -1;         // products in hand keep the cutter away since then
     std::string upgrading_;                      // the station being paid into
     double upgradingInsideSince_ = -1;
-    int upgradingLevel_ = 0;                     // its level when the payment began
-    int rowsFarm_ = -1;                          // the farm whose panel rows are known
-    std::map<std::string, int> rowPrices_;       // row -> the next level's price; absent when at the top
+    int upgradingLevel_ = 0;                // its level when the payment began
+    int rowsFarm_ = -1;                     // the farm whose panel rows are known
+    std::map<std::string, int> rowPrices_;  // row -> the next level's price; absent when at the top
     bool rowsKnown_ = false;
-    double panelTapsSince_ = -1;                 // lifting the finger in the area since then
+    double panelTapsSince_ = -1;  // lifting the finger in the area since then
 };
 
 }  // namespace autoplay

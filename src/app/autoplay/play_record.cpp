@@ -132,9 +132,11 @@ void PlayRecord::NoteLevel(const FarmView& view, const std::string& name, const 
 }
 
 void PlayRecord::NoteUpgrades(const FarmView& view) {
-    for (const StationView& station : view.stations) NoteLevel(view, station.name, "station", station.level, station.price);
+    for (const StationView& station : view.stations)
+        NoteLevel(view, station.name, "station", station.level, station.price);
     if (view.upgradePanel)
-        for (const UpgradeRowView& row : view.upgradePanel->rows) NoteLevel(view, row.name, "panel", row.level, row.price);
+        for (const UpgradeRowView& row : view.upgradePanel->rows)
+            NoteLevel(view, row.name, "panel", row.level, row.price);
     // The income button shows only its price, which is the level times a fixed step.
     if (view.income)
         NoteLevel(view, "income", "income", view.income->price / IncreaseIncome::kPricePerLevel, view.income->price);
@@ -186,18 +188,15 @@ void PlayRecord::Finish(double time) {
 }
 
 std::string PlayRecord::ProgressLine(double time) const {
-    return Clock(time) + "  cash " + Grouped(cash_) + "  zones bought " + std::to_string(zonesBought()) + "  upgrades " +
-           std::to_string(upgrades_.size()) + "  delivered " + std::to_string(delivered());
+    return Clock(time) + "  cash " + Grouped(cash_) + "  zones bought " + std::to_string(zonesBought()) +
+           "  upgrades " + std::to_string(upgrades_.size()) + "  delivered " + std::to_string(delivered());
 }
 
 engine::Json PlayRecord::Report(const engine::Json& run) const {
     engine::Json report = run;
-    report["end"] = {{"time", Rounded(time_)},
-                     {"cash", cash_},
-                     {"zonesBought", zonesBought()},
-                     {"upgradesBought", static_cast<int>(upgrades_.size())},
-                     {"delivered", delivered()},
-                     {"earned", Counts(earned_)}};
+    report["end"] = {{"time", Rounded(time_)},       {"cash", cash_},
+                     {"zonesBought", zonesBought()}, {"upgradesBought", static_cast<int>(upgrades_.size())},
+                     {"delivered", delivered()},     {"earned", Counts(earned_)}};
     engine::Json zones = engine::Json::array();
     for (const Zone& zone : bought_) {
         engine::Json entry = {{"farm", zone.farm}, {"name", zone.name}, {"station", zone.station}, {"price", zone.price}, {"boughtAt", zone.boughtAt}};
@@ -216,8 +215,12 @@ engine::Json PlayRecord::Report(const engine::Json& run) const {
     report["crossings"] = crossings;
     engine::Json upgrades = engine::Json::array();
     for (const Upgrade& u : upgrades_)
-        upgrades.push_back(
-            {{"farm", u.farm}, {"name", u.name}, {"kind", u.kind}, {"level", u.level}, {"price", u.price}, {"boughtAt", u.boughtAt}});
+        upgrades.push_back({{"farm", u.farm},
+                            {"name", u.name},
+                            {"kind", u.kind},
+                            {"level", u.level},
+                            {"price", u.price},
+                            {"boughtAt", u.boughtAt}});
     report["upgrades"] = upgrades;
     engine::Json cash = engine::Json::array();
     for (const auto& [time, amount] : cashSamples_) cash.push_back({time, amount});

@@ -48,8 +48,8 @@ void Run::Finish(double wallSeconds) {
         farms += " then " + std::to_string(crossing.to) + " (from " + Clock(crossing.arrivedAt - start_) + ")";
     out_ << "autoplay: " << farms << ", " << pace << ": cash " << Grouped(record.cash()) << ", zones bought "
          << record.zonesBought() << ", upgrades " << record.upgrades().size() << ", delivered " << record.delivered()
-         << ", earned " << Grouped(record.earnedFromCustomers())
-         << " from customers, " << record.stalls().size() << (record.stalls().size() == 1 ? " stall" : " stalls") << '\n';
+         << ", earned " << Grouped(record.earnedFromCustomers()) << " from customers, " << record.stalls().size()
+         << (record.stalls().size() == 1 ? " stall" : " stalls") << '\n';
 }
 
 engine::Json Run::Report() const {

@@ -19,7 +19,9 @@ int32_t Times(int32_t level, int32_t factor) {
 
 }  // namespace
 
-int32_t IncreaseIncome::Level() { return engine::PrefStore::GetInt(SavedKeys::kIncomeValue, SavedKeys::kIncomeValueDefault); }
+int32_t IncreaseIncome::Level() {
+    return engine::PrefStore::GetInt(SavedKeys::kIncomeValue, SavedKeys::kIncomeValueDefault);
+}
 
 void IncreaseIncome::GetValue() {
     const int32_t level = Level();

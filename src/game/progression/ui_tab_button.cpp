@@ -19,7 +19,8 @@ void Show(engine::GameObject* button, engine::GameObject* page, bool selected) {
 void UITabButton::OnEnable() {
     SelectTab(0);
     // Workers come with their own part of the game; until one works here, their tab stays away.
-    if (static_cast<size_t>(kWorkersTab) < buttons.size() && buttons[kWorkersTab]) buttons[kWorkersTab]->SetActive(false);
+    if (static_cast<size_t>(kWorkersTab) < buttons.size() && buttons[kWorkersTab])
+        buttons[kWorkersTab]->SetActive(false);
 }
 
 void UITabButton::SelectTab(int32_t index) {

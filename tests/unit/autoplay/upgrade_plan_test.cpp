@@ -29,7 +29,8 @@ autoplay::StationView Station(int price, int level = 1, float x = 8) {
 autoplay::IncomeView Income(int price, bool filling = false) { return {price, filling, {920, 1650}}; }
 
 autoplay::UpgradeRowView Row(std::string name, int price, int level = 1, bool full = false) {
-    return {"Hud/UpgradeCanvas/Panel/FarmerPage/" + name, level, price, full, {820, name == "Speed" ? 1180.0f : 960.0f}};
+    return {
+        "Hud/UpgradeCanvas/Panel/FarmerPage/" + name, level, price, full, {820, name == "Speed" ? 1180.0f : 960.0f}};
 }
 
 // A farm that runs, with the table still to buy (120) and nothing else to do.
@@ -52,51 +53,67 @@ struct Case {
 TEST(PlannerUpgrades, BuysTheCheapestUpgradeInReachWhenNoZoneIs) {
     using K = Intent::Kind;
     const Case cases[] = {
-        {"the zone is in reach: the zone", [] {
+        {"the zone is in reach: the zone",
+         [] {
              FarmView v = Saving(150);
              v.income = Income(50);
              return v;
-         }, K::Stand, "buy Selling/Table"},
-        {"the zone is out of reach, the income button is not", [] {
+         },
+         K::Stand, "buy Selling/Table"},
+        {"the zone is out of reach, the income button is not",
+         [] {
              FarmView v = Saving(100);
              v.income = Income(50);
              v.stations = {Station(100)};
              return v;
-         }, K::Tap, "income 50"},
-        {"a purchase of income still goes through: not twice", [] {
+         },
+         K::Tap, "income 50"},
+        {"a purchase of income still goes through: not twice",
+         [] {
              FarmView v = Saving(100);
              v.income = Income(50, true);
              v.stations = {Station(100)};
              return v;
-         }, K::Stand, "upgrade Pens/CowPen1/Inside/PenUpgrade"},
-        {"every upgrade dearer than the cash", [] {
+         },
+         K::Stand, "upgrade Pens/CowPen1/Inside/PenUpgrade"},
+        {"every upgrade dearer than the cash",
+         [] {
              FarmView v = Saving(90);
              v.income = Income(100);
              v.stations = {Station(150)};
              return v;
-         }, K::Wait, "wait"},
-        {"a panel never looked at: a look once nothing cheaper is in reach", [] {
+         },
+         K::Wait, "wait"},
+        {"a panel never looked at: a look once nothing cheaper is in reach",
+         [] {
              FarmView v = Saving(90);
              v.income = Income(100);
              v.upgradeArea = SpotAt(2.5f, 13, 1.5f);
              return v;
-         }, K::Stand, "upgrades panel"},
-        {"in the upgrade area: lift the finger", [] {
+         },
+         K::Stand, "upgrades panel"},
+        {"in the upgrade area: lift the finger",
+         [] {
              FarmView v = Saving(90);
              v.upgradeArea = SpotAt(2.5f, 13, 1.5f);
              v.farmer.position = v.upgradeArea->centre;
              return v;
-         }, K::Tap, "open upgrades"},
-        {"the panel is open: the cheapest row the cash reaches", [] {
+         },
+         K::Tap, "open upgrades"},
+        {"the panel is open: the cheapest row the cash reaches",
+         [] {
              FarmView v = Saving(110);
              v.upgradePanel = autoplay::UpgradePanelView{{Row("Speed", 150), Row("Capacity", 100)}, {540, 500}};
              return v;
-         }, K::Tap, "tap Hud/UpgradeCanvas/Panel/FarmerPage/Capacity 1"},
-        {"the panel is open and nothing on it is in reach: close it", [] {
+         },
+         K::Tap, "tap Hud/UpgradeCanvas/Panel/FarmerPage/Capacity 1"},
+        {"the panel is open and nothing on it is in reach: close it",
+         [] {
              FarmView v = Saving(90);
              v.upgradePanel = autoplay::UpgradePanelView{{Row("Speed", 150), Row("Capacity", 0, 6, true)}, {540, 500}};
              return v;
-         }, K::Tap, "close upgrades"},
+         },
+         K::Tap, "close upgrades"},
     };
     for (const Case& c : cases) {
         Planner planner;

@@ -52,7 +52,7 @@ TEST_F(IncreaseIncomeTest, AFreshGameSellsLevelTwoForFiftyAndThenBillsAreWorthTw
     EXPECT_EQ(Cash(), 950);
     Seconds(0.25f);
     EXPECT_GT(income->fillValue->fillAmount, 0.2f);  // the bar fills ...
-    EXPECT_EQ(income->valueText->text, "50$");        // ... and the price follows when it is full
+    EXPECT_EQ(income->valueText->text, "50$");       // ... and the price follows when it is full
     Seconds(0.35f);
     EXPECT_EQ(income->valueText->text, "100$");
     EXPECT_EQ(Bill(), 10);

@@ -81,8 +81,7 @@ TEST_F(UpgradePanelTest, TheCashButtonBuysALevelWhenTheBalanceAllowsElseOpensThe
         int32_t level;  // saved
         bool shop;
     };
-    for (const Case& c : {Case{"enough for one", 200, 1, 50, 1, false},
-                          Case{"too little", 149, 1, 149, 0, true},
+    for (const Case& c : {Case{"enough for one", 200, 1, 50, 1, false}, Case{"too little", 149, 1, 149, 0, true},
                           Case{"two quick presses, each at the price of its moment", 600, 2, 50, 2, false},
                           Case{"the second press finds too little", 300, 2, 150, 1, true}}) {
         PrefStore::SetInt("MilkLevel_PlayerSpeed", 0);

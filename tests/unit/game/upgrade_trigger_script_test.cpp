@@ -60,7 +60,9 @@ TEST_F(UpgradeTriggerScriptTest, AFreshStationSeedsItsPriceOnceAndInitIsRepeatSa
     EXPECT_EQ(station->KeyPart(), "PenUpgrade20");
     EXPECT_EQ(PrefStore::GetInt("price_PenUpgrade20"), 100);
     EXPECT_EQ(PrefStore::GetInt("FirstPrice_PenUpgrade20"), 100);
-    EXPECT_EQ(PrefStore::GetInt("firstTime" "PenUpgrade20"), 1);
+    EXPECT_EQ(PrefStore::GetInt("firstTime"
+                                "PenUpgrade20"),
+              1);
     EXPECT_EQ(PrefStore::GetInt("level_PenUpgrade20"), 0);
     EXPECT_EQ(PriceText(station), "100$");
     EXPECT_EQ(LevelText(station), "LV. 1");
