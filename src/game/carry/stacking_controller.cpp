@@ -200,6 +200,7 @@ engine::Routine StackingController::SellProduct(Ref<IDropArea> area, Ref<GameObj
     Ref<StackingScript> landed = bundles ? grassAnimate : productAnimate;
     Vector3& slotHeight = bundles ? grassStackInitLocation : productStackInitLocation;
     int n = static_cast<int>(stack.size()) - 1;
+    int delivered = 0;
     while (area && !stack.empty() && !area->isFull() && n >= 0 && !stopCoroutines) {
         Ref<ProductScript> item = stack[static_cast<size_t>(std::min(n, static_cast<int>(stack.size()) - 1))];
         if (!item) {
@@ -225,6 +226,7 @@ engine::Routine StackingController::SellProduct(Ref<IDropArea> area, Ref<GameObj
                 CheckPlayerStackFromTruck();
             }
             CheckPlayerAnimation(true);
+            ++delivered;
             co_await engine::WaitForSeconds{sellingDelay};
             // n stays: the search resumes at the same height of the now shorter stack.
         }
@@ -234,7 +236,12 @@ engine::Routine StackingController::SellProduct(Ref<IDropArea> area, Ref<GameObj
         if (!bundles && playerType == PlayerType::BottleProvider && productStack.empty()) brain->ChangePickedCondition(false);
         if (area->isFull()) brain->ChangePickedCondition(false);
     }
-    if (area) area->ActiveArea();
+    // A pass that set something down enters everyone inside again (a carrier with more to give
+    // delivers it). A pass that found the area full or had nothing for it does not: repeated on
+    // every physics step while the carrier stays, it would leave the others inside only fresh
+    // entries and never a stay, and customers take on a stay. The area itself enters its
+    // visitors again when it gains room (DropArea::TakeFromHighestSlot).
+    if (area && delivered > 0) area->ActiveArea();
     // Another area's delivery may have started meanwhile; its guard stays.
     if (currentDropArea == area.get()) currentDropArea = nullptr;
 }

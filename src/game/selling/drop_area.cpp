@@ -47,7 +47,10 @@ engine::GameObject* DropArea::TakeFromHighestSlot() {
     if (occupied == items.rend()) return nullptr;
     engine::GameObject* item = occupied->get();
     *occupied = nullptr;
+    // A carrier waiting inside a full area is entered again now that there is room.
+    const bool hadNoRoom = _isFull;
     _isFull = false;
+    if (hadNoRoom) ActiveArea();
     return item;
 }
 

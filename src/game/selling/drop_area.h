@@ -95,7 +95,9 @@ public:
 protected:
     // The slot rule of every AddItem: the lowest empty slot's point, or null (and full) when none.
     engine::Transform* PutInLowestSlot(engine::GameObject* obj);
-    // The slot rule of every RemoveItem: empties the highest occupied slot and returns its item.
+    // The slot rule of every RemoveItem: empties the highest occupied slot and returns its item; a
+    // full area enters everyone inside its volumes again (ActiveArea), so a carrier waiting there
+    // with more to give delivers it.
     engine::GameObject* TakeFromHighestSlot();
     // Pays the taken item's notes into this area's cash pile.
     void PayFor(engine::GameObject* item) const;

@@ -197,3 +197,26 @@ TEST_F(DropAreaTest, ActiveAreaLetsWhoeverStandsInsideEnterAgain) {
 }
 
 }  // namespace
+
+TEST_F(DropAreaTest, AFullAreaThatGivesAnItemAwayLetsWhoeverStandsInsideEnterAgain) {
+    Rack* area = MakeArea<Rack>(2, 0);
+    auto* volume = area->gameObject()->AddComponent<engine::BoxCollider>();
+    volume->SetIsTrigger(true);
+    volume->SetSize({4, 2, 4});
+    GameObject* visitor = GameObject::Create("Visitor");
+    visitor->AddComponent<engine::SphereCollider>();
+    visitor->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    auto* counter = visitor->AddComponent<EnterCounter>();
+    Seconds(0.1f);
+    area->AddItem(Product());
+    area->AddItem(Product());
+    ASSERT_TRUE(area->isFull());
+    ASSERT_EQ(counter->enters, 1);
+
+    area->RemoveItem();  // room again: a carrier waiting with more to give is entered again
+    Seconds(0.05f);
+    EXPECT_EQ(counter->enters, 2);
+    area->RemoveItem();  // it had room already: those inside just stay
+    Seconds(0.05f);
+    EXPECT_EQ(counter->enters, 2);
+}

@@ -225,6 +225,40 @@ TEST_F(StackingControllerTest, AFullAreaEndsTheDelivery) {
     EXPECT_EQ(farmer.products(), 1);
 }
 
+TEST_F(StackingControllerTest, OnlyAPassThatSetSomethingDownEntersEveryoneInsideAgain) {
+    // Entering again on every physics step while the farmer stays would leave the customers inside
+    // only fresh entries, never the stay they take on.
+    struct Case {
+        const char* what;
+        bool egg;
+        int bottles;
+        int slots;
+        int alreadyOnIt;
+        int reentries;
+    };
+    const Case cases[] = {
+        {"empty-handed", false, 0, 3, 0, 0},
+        {"nothing the area takes", true, 0, 3, 0, 0},
+        {"a full area", false, 1, 2, 2, 0},
+        {"a delivery", false, 1, 3, 0, 1},
+    };
+    for (const Case& c : cases) {
+        if (c.egg) Carry(farmer, {Type::egg});
+        for (int i = 0; i < c.bottles; ++i) Carry(farmer, {Type::milkBottle});
+        TestDropArea* rack = MakeArea(Type::milkBottle, c.slots);
+        for (int i = 0; i < c.alreadyOnIt; ++i) rack->AddItem(MakeItem(Type::milkBottle)->gameObject());
+        farmer.stack->OnTriggerEnter(ColliderOf(rack));
+        Seconds(0.5f);
+        EXPECT_EQ(rack->activeAreaCalls, c.reentries) << c.what;
+        EXPECT_EQ(farmer.stack->currentDropArea.get(), nullptr) << c.what;
+        farmer.stack->OnTriggerExit(ColliderOf(rack));
+        for (const auto& item : farmer.stack->productStack) engine::Destroy(item->gameObject());
+        farmer.stack->productStack.clear();
+        engine::Destroy(rack->gameObject());
+        Frame();
+    }
+}
+
 TEST_F(StackingControllerTest, AnAreaThatPaysAtOnceFillsTheMainCashPileWithEachItemsNotes) {
     GameObject* pile = GameObject::Create("MainPile");
     auto* cash = pile->AddComponent<CashGenrator>();
