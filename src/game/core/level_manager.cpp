@@ -14,11 +14,18 @@ void LevelManager::Awake() {
 
 int32_t LevelManager::GetLevelSceneNumber() {
     int32_t saved = engine::PrefStore::GetInt(SavedKeys::kMainLevelNo, 0);
+    if (saved < 0) {
+        // A damaged or hand-edited store: a negative remainder names no scene, and the game would
+        // stay on the boot scene for good.
+        engine::Log::Warning("LevelManager: the saved farm number ", SavedKeys::kMainLevelNo, " = ", saved,
+                             " is negative; playing farm 0");
+        saved = 0;
+    }
     if (maxLevel < 1) {
         engine::Log::Error("LevelManager: maxLevel is ", maxLevel, "; using 1");
         maxLevel = 1;
     }
-    levelno = saved % maxLevel;  // the remainder keeps the sign of the saved value
+    levelno = saved % maxLevel;
     return levelno + 1;
 }
 

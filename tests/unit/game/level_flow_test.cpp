@@ -1,6 +1,8 @@
 // From the boot scene to the level scene of the saved level, and the level scene's start-up.
 #include "game/core/level_manager.h"
 
+#include <cstdint>
+
 #include "game/core/game_manager.h"
 #include "game/core/loading_overlays.h"
 #include "level_scene.h"
@@ -105,6 +107,24 @@ TEST_F(LevelManagerTest, CompletedFarmsCountUp) {
     EXPECT_EQ(PrefStore::GetInt("main_levelno"), 2);
     manager->maxLevel = 3;
     EXPECT_EQ(manager->GetLevelSceneNumber(), 3);
+}
+
+TEST_F(LevelManagerTest, TheSavedFarmNumberChoosesTheLevelSceneAndANegativeOneIsFarmZero) {
+    struct Case {
+        int32_t saved;
+        int32_t maxLevel;
+        int32_t scene;  // GetLevelSceneNumber: farm + 1
+    };
+    // A negative number (a damaged or hand-edited store) named no scene: the game stayed on the boot
+    // scene for good.
+    const Case cases[] = {{0, 2, 1}, {1, 2, 2}, {2, 2, 1}, {5, 3, 3}, {-1, 2, 1}, {-3, 2, 1}, {INT32_MIN, 2, 1}};
+    auto* manager = Make<LevelManager>();
+    for (const Case& c : cases) {
+        PrefStore::SetInt("main_levelno", c.saved);
+        manager->maxLevel = c.maxLevel;
+        EXPECT_EQ(manager->GetLevelSceneNumber(), c.scene) << "saved " << c.saved;
+        EXPECT_EQ(PrefStore::GetInt("main_levelno"), c.saved) << "the store is read, not rewritten";
+    }
 }
 
 class GameStartTest : public game_test::GameTest {};
