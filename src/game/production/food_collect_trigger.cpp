@@ -1,5 +1,7 @@
 #include "game/production/food_collect_trigger.h"
 
+#include <algorithm>
+
 #include "game/carry/guidance.h"
 #include "game/core/saved_keys.h"
 #include "game/production/all_animal_setups.h"
@@ -29,7 +31,9 @@ void FoodCollectTrigger::OnEnable() {
 }
 
 void FoodCollectTrigger::RestoreMilks() {
-    int32_t saved = PrefStore::GetInt(SavedKey(), 0);
+    // Clamped to what the spot holds before the loop: a damaged count (2147483647) would otherwise
+    // spin once per unit, seconds per spot, while the scene loads.
+    int32_t saved = std::clamp(PrefStore::GetInt(SavedKey(), 0), 0, std::max(capacity, 0));
     PrefStore::SetInt(SavedKey(), 0);
     for (int32_t i = 0; i < saved; ++i) AddMilkBottle();
 }

@@ -1,5 +1,7 @@
 // Animal pens: buying and choosing the animal, the trough, eating one portion at a time into the
 // collection spot, the spot's pulls and its saved products.
+#include <cstdint>
+
 #include "carry_scene.h"
 #include "game/production/all_animal_setups.h"
 #include "game/production/animal_food_setup_controller.h"
@@ -372,7 +374,9 @@ TEST_F(AnimalPenTest, SavedProductsComeBackUpToTheSpotsCapacity) {
     struct Case {
         int saved, restored;
     };
-    for (Case c : {Case{20, 20}, Case{25, 20}, Case{3, 3}}) {
+    // A damaged count (the largest int) comes back as a full spot, without first spinning once per
+    // unit while the scene loads.
+    for (Case c : {Case{20, 20}, Case{25, 20}, Case{3, 3}, Case{INT32_MAX, 20}}) {
         SCOPED_TRACE(c.saved);
         Pen p = OpenPen(0, c.saved);
         EXPECT_EQ(p.products(), c.restored);
