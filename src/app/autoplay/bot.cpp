@@ -1,5 +1,6 @@
 #include "app/autoplay/bot.h"
 
+#include "game/core/economy_manager.h"
 #include "game/player/joystick_controls.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
@@ -14,7 +15,11 @@ constexpr double kRetapSeconds = 0.5;  // a panel still open this long after a t
 
 }  // namespace
 
-Bot::Bot(uint64_t seed) : pilot_(seed) {}
+Bot::Bot(uint64_t seed) : pilot_(seed) {
+    cashToken_ = EconomyManager::CashMoved.Subscribe([this](CashFlow flow, int64_t amount) { record_.NoteCashMove(flow, amount); });
+}
+
+Bot::~Bot() { EconomyManager::CashMoved.Unsubscribe(cashToken_); }
 
 void Bot::BeforeFrame() {
     hands_.BeforeFrame();
@@ -22,7 +27,10 @@ void Bot::BeforeFrame() {
     Act(engine::Time::timeAsDouble());
 }
 
-void Bot::Finish() { record_.Finish(engine::Time::timeAsDouble()); }
+void Bot::Finish() {
+    Look();
+    record_.Finish(engine::Time::timeAsDouble());
+}
 
 void Bot::Look() {
     view_ = eyes_.Look();

@@ -1,7 +1,8 @@
 #pragma once
 // The autoplay bot: a player that never tires. Before every frame it works its hands (the stick
 // and taps); every few frames it looks at the farm, notes what happened and decides what to do
-// next. It plays only through the input a person uses and reads only what a person sees.
+// next. It plays only through the input a person uses and reads what a person sees; its record
+// also keeps the balance's ledger from the economy's notice of every change.
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "app/autoplay/pilot.h"
 #include "app/autoplay/planner.h"
 #include "app/autoplay/play_record.h"
+#include "game/core/cash_flow.h"
+#include "platform/core/events.h"
 
 namespace autoplay {
 
@@ -20,10 +23,14 @@ public:
     static constexpr double kWalkGiveUpSeconds = 45;  // a target not reached walking this long is left for a while
 
     explicit Bot(uint64_t seed);
+    ~Bot();
+    Bot(const Bot&) = delete;  // the economy's notices reach this one
+    Bot& operator=(const Bot&) = delete;
 
     // Before every frame of the engine.
     void BeforeFrame();
-    // At the end of the run: closes what is still open in the record.
+    // At the end of the run: a last look (the final cash), then closes what is still open in the
+    // record.
     void Finish();
 
     const PlayRecord& record() const { return record_; }
@@ -49,6 +56,7 @@ private:
     double walking_ = 0;   // seconds walked toward the current task's target
     double lastAct_ = -1;
     double tappedAt_ = -1;
+    engine::Event<CashFlow, int64_t>::Token cashToken_ = 0;
 };
 
 }  // namespace autoplay

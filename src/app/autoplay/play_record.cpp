@@ -27,6 +27,12 @@ engine::Json Counts(const std::map<std::string, int>& counts) {
     return out;
 }
 
+engine::Json Flows(const std::map<CashFlow, int64_t>& flows) {
+    engine::Json out = engine::Json::object();
+    for (const auto& [flow, amount] : flows) out[engine::EnumToName(flow)] = amount;
+    return out;
+}
+
 }  // namespace
 
 std::string Grouped(long long value) {
@@ -59,6 +65,7 @@ void PlayRecord::Observe(const FarmView& view, const Intent& since, size_t liveO
         started_ = true;
         lastIncome_ = view.time;
         cash_ = view.cash;
+        openingCash_ = view.cash;
         nextCashSample_ = view.time;
         nextObjectSample_ = view.time;
         products_ = view.farmer.products;
@@ -69,7 +76,6 @@ void PlayRecord::Observe(const FarmView& view, const Intent& since, size_t liveO
     NoteZones(view);
     NoteUpgrades(view);
     NoteStacks(view);
-    NotePiles(view);
     NoteIncome(view, since, elapsed);
     cash_ = view.cash;
     if (view.time >= nextCashSample_) {
@@ -82,8 +88,8 @@ void PlayRecord::Observe(const FarmView& view, const Intent& since, size_t liveO
     }
 }
 
-// A farm other than the last one is on the screen: the farmer came through a gate. Its piles are
-// other piles, though they bear the same names, and his stacks start over.
+// A farm other than the last one is on the screen: the farmer came through a gate, and his stacks
+// start over.
 void PlayRecord::NoteFarm(const FarmView& view) {
     if (view.farm == farm_) return;
     farmSince_ = view.time;
@@ -92,7 +98,6 @@ void PlayRecord::NoteFarm(const FarmView& view) {
         for (const Zone& zone : bought_)
             if (zone.farm == farm_ && zone.station == StationName(Station::Gate)) crossing.gateBoughtAt = zone.boughtAt;
         crossings_.push_back(crossing);
-        pileNotes_.clear();
         // What he carried stayed behind: nothing was delivered.
         products_ = view.farmer.products;
         bundles_ = view.farmer.bundles;
@@ -153,13 +158,12 @@ void PlayRecord::NoteStacks(const FarmView& view) {
     bundles_ = view.farmer.bundles;
 }
 
-// Notes leave a pile only when the farmer collects it.
-void PlayRecord::NotePiles(const FarmView& view) {
-    for (const PileView& pile : view.piles) {
-        auto [it, fresh] = pileNotes_.try_emplace(pile.name, pile.notes);
-        if (!fresh && pile.notes < it->second) earned_[pile.startCash ? "startCash" : "customers"] += (it->second - pile.notes) * view.noteValue;
-        it->second = pile.notes;
-    }
+// Counted where the money moves, not from piles seen to shrink between two looks: notes paid in
+// and collected between looks would be missed.
+void PlayRecord::NoteCashMove(CashFlow flow, int64_t amount) {
+    if (!started_) return;  // before the first look: in the opening cash
+    if (amount > 0) earned_[flow] += amount;
+    if (amount < 0) spent_[flow] -= amount;
 }
 
 void PlayRecord::NoteIncome(const FarmView& view, const Intent& since, double elapsed) {
@@ -194,9 +198,14 @@ std::string PlayRecord::ProgressLine(double time) const {
 
 engine::Json PlayRecord::Report(const engine::Json& run) const {
     engine::Json report = run;
-    report["end"] = {{"time", Rounded(time_)},       {"cash", cash_},
-                     {"zonesBought", zonesBought()}, {"upgradesBought", static_cast<int>(upgrades_.size())},
-                     {"delivered", delivered()},     {"earned", Counts(earned_)}};
+    report["end"] = {{"time", Rounded(time_)},
+                     {"cash", cash_},
+                     {"zonesBought", zonesBought()},
+                     {"upgradesBought", static_cast<int>(upgrades_.size())},
+                     {"delivered", delivered()},
+                     {"openingCash", openingCash_},
+                     {"earned", Flows(earned_)},
+                     {"spent", Flows(spent_)}};
     engine::Json zones = engine::Json::array();
     for (const Zone& zone : bought_) {
         engine::Json entry = {{"farm", zone.farm}, {"name", zone.name}, {"station", zone.station}, {"price", zone.price}, {"boughtAt", zone.boughtAt}};

@@ -1,8 +1,9 @@
 #pragma once
 // What the bot saw happen while it played, for the progress lines and the report: when each zone
-// was bought and for how much, the cash over time, what it delivered, fed and threw away, what it
-// collected from the piles, the stretches without income (stalls) with what it was trying to do
-// meanwhile, and how many objects were alive. Game time only: the same seed gives the same record.
+// was bought and for how much, the cash over time, what it delivered, fed and threw away, the
+// ledger of the balance (every change by where it came from or went, as the economy reports it),
+// the stretches without income (stalls) with what it was trying to do meanwhile, and how many
+// objects were alive. Game time only: the same seed gives the same record.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "app/autoplay/farm_view.h"
 #include "app/autoplay/planner.h"
+#include "game/core/cash_flow.h"
 #include "platform/data/json_read.h"
 
 namespace autoplay {
@@ -54,6 +56,9 @@ public:
     // At every look: what the farm shows, what the bot did since the last look, and how many objects
     // are alive.
     void Observe(const FarmView& view, const Intent& since, size_t liveObjects);
+    // Every change of the balance (EconomyManager::CashMoved) from the first look on: what moved it
+    // and by how much.
+    void NoteCashMove(CashFlow flow, int64_t amount);
     // Closes the stall that is still running at the end.
     void Finish(double time);
 
@@ -65,7 +70,12 @@ public:
     int cash() const { return cash_; }
     int zonesBought() const { return static_cast<int>(bought_.size()); }
     int delivered() const;
-    int earnedFromCustomers() const { return earned_.count("customers") ? earned_.at("customers") : 0; }
+    int earnedFromCustomers() const { return static_cast<int>(Sum(earned_, CashFlow::customers)); }
+    // The ledger: the cash at the first look, and what came in and went out since, by flow. The
+    // opening cash + everything earned - everything spent is the cash of the last look.
+    int openingCash() const { return openingCash_; }
+    int64_t earned() const { return Total(earned_); }
+    int64_t spent() const { return Total(spent_); }
     const std::vector<Zone>& bought() const { return bought_; }
     const std::vector<Upgrade>& upgrades() const { return upgrades_; }
     const std::vector<Stall>& stalls() const { return stalls_; }
@@ -82,9 +92,17 @@ private:
     void NoteUpgrades(const FarmView& view);
     void NoteLevel(const FarmView& view, const std::string& name, const char* kind, int level, int price);
     void NoteStacks(const FarmView& view);
-    void NotePiles(const FarmView& view);
     void NoteIncome(const FarmView& view, const Intent& since, double elapsed);
     void CloseStretch(double time);
+    static int64_t Sum(const std::map<CashFlow, int64_t>& flows, CashFlow flow) {
+        auto it = flows.find(flow);
+        return it == flows.end() ? 0 : it->second;
+    }
+    static int64_t Total(const std::map<CashFlow, int64_t>& flows) {
+        int64_t total = 0;
+        for (const auto& [flow, amount] : flows) total += amount;
+        return total;
+    }
 
     bool started_ = false;
     double time_ = 0;
@@ -104,8 +122,8 @@ private:
     std::vector<std::pair<double, size_t>> objectSamples_;
     double nextCashSample_ = 0, nextObjectSample_ = 0;
     std::map<std::string, int> delivered_, fed_, binned_;
-    std::map<std::string, int> earned_;  // "startCash", "customers"
-    std::map<std::string, int> pileNotes_;
+    int openingCash_ = 0;
+    std::map<CashFlow, int64_t> earned_, spent_;  // both positive
     std::vector<ItemType> products_, bundles_;
     double lastIncome_ = 0;
     std::map<std::string, double> gapDoing_;  // seconds per task since the last income

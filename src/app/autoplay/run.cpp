@@ -46,9 +46,12 @@ void Run::Finish(double wallSeconds) {
     std::string farms = "farm " + std::to_string(bot_.farm());
     for (const PlayRecord::Crossing& crossing : record.crossings())
         farms += " then " + std::to_string(crossing.to) + " (from " + Clock(crossing.arrivedAt - start_) + ")";
-    out_ << "autoplay: " << farms << ", " << pace << ": cash " << Grouped(record.cash()) << ", zones bought "
-         << record.zonesBought() << ", upgrades " << record.upgrades().size() << ", delivered " << record.delivered()
-         << ", earned " << Grouped(record.earnedFromCustomers()) << " from customers, " << record.stalls().size()
+    // The cash as its ledger gives it: opening + earned - spent.
+    out_ << "autoplay: " << farms << ", " << pace << ": cash " << Grouped(record.cash()) << " ("
+         << Grouped(record.openingCash()) << " + " << Grouped(record.earned()) << " earned - " << Grouped(record.spent())
+         << " spent), zones bought " << record.zonesBought() << ", upgrades " << record.upgrades().size()
+         << ", delivered " << record.delivered() << ", earned " << Grouped(record.earnedFromCustomers())
+         << " from customers, " << record.stalls().size()
          << (record.stalls().size() == 1 ? " stall" : " stalls") << '\n';
 }
 

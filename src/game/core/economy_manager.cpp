@@ -1,6 +1,7 @@
 #include "game/core/economy_manager.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "game/core/saved_keys.h"
@@ -27,12 +28,16 @@ int32_t EconomyManager::MainCash() { return engine::PrefStore::GetInt(SavedKeys:
 
 void EconomyManager::SetMainCash(int32_t cash) { engine::PrefStore::SetInt(SavedKeys::kMainCash, cash); }
 
-void EconomyManager::Store(double cash) {
+void EconomyManager::Store(double cash, CashFlow flow) {
     constexpr double lowest = std::numeric_limits<int32_t>::min();
     constexpr double highest = std::numeric_limits<int32_t>::max();
-    double clamped = std::isnan(cash) ? MainCash() : std::fmin(std::fmax(std::trunc(cash), lowest), highest);
-    SetMainCash(static_cast<int32_t>(clamped));
+    const int32_t before = MainCash();
+    double clamped = std::isnan(cash) ? before : std::fmin(std::fmax(std::trunc(cash), lowest), highest);
+    const int32_t after = static_cast<int32_t>(clamped);
+    SetMainCash(after);
     RefreshHud();
+    const int64_t moved = static_cast<int64_t>(after) - before;
+    if (moved != 0) CashMoved.Invoke(flow, moved);
 }
 
 void EconomyManager::Awake() {
@@ -44,16 +49,15 @@ void EconomyManager::Awake() {
 }
 
 // Every int32 sum is exact in double, so one saturating store serves all the paths.
-void EconomyManager::AddToMainCash(int32_t add) { Store(static_cast<double>(MainCash()) + add); }
+void EconomyManager::Earn(int32_t amount, CashFlow from) { Store(static_cast<double>(MainCash()) + amount, from); }
 
-void EconomyManager::AddFloatToMainCash(float add) { Store(static_cast<double>(MainCash()) + static_cast<double>(add)); }
+void EconomyManager::Spend(int32_t amount, CashFlow on) { Store(static_cast<double>(MainCash()) - amount, on); }
 
-void EconomyManager::DeductFromMainCash(int32_t deduction) { Store(static_cast<double>(MainCash()) - deduction); }
-
-void EconomyManager::SetMainCashDirect(int32_t cash) {
-    SetMainCash(cash);
-    RefreshHud();
+void EconomyManager::AddFloatToMainCash(float add) {
+    Store(static_cast<double>(MainCash()) + static_cast<double>(add), CashFlow::other);
 }
+
+void EconomyManager::SetMainCashDirect(int32_t cash) { Store(cash, CashFlow::other); }
 
 void EconomyManager::Init() {
     int32_t farm = UpgradesManager::CurrentFarmIndex();

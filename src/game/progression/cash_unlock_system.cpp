@@ -206,7 +206,7 @@ void CashUnlockSystem::TakeCash(int32_t movedSoFar) {
     const int32_t due = movedSoFar - _cashTaken;
     if (due == 0) return;
     _cashTaken = movedSoFar;
-    if (EconomyManager* economy = Economy()) economy->DeductFromMainCash(due);
+    if (EconomyManager* economy = Economy()) economy->Spend(due, CashFlow::zones);
 }
 
 // The balance and the price fall together over the same time and curve. The balance is charged

@@ -44,7 +44,7 @@ engine::Routine Cash::FlyToPlayer() {
 }
 
 void Cash::Cashed() {
-    if (EconomyManager::instance) EconomyManager::instance->AddToMainCash(EconomyManager::instance->baseCashAmount);
+    if (EconomyManager::instance) EconomyManager::instance->Earn(EconomyManager::instance->baseCashAmount, flow);
     engine::PrefStore::SetInt(SavedKeys::StartCashLevel(UpgradesManager::CurrentFarmIndex()), 1);
     for (const auto& tween : allDotweens)
         if (tween) tween->DOKill();

@@ -3,6 +3,7 @@
 // worth to the balance and marks the farm's start cash as taken.
 #include <vector>
 
+#include "game/core/cash_flow.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
@@ -18,6 +19,8 @@ public:
     engine::Vector3 cashCollectingPosition{};
     bool collecting = false;
     std::vector<engine::Ref<engine::TweenAnimation>> allDotweens;  // killed when cashed
+    // What the note is, for the balance's ledger: set by the pile it lands on.
+    CashFlow flow = CashFlow::customers;
 
     // Starts the flight to the farmer once; later calls are ignored.
     void Collect();
@@ -35,6 +38,7 @@ public:
         v.State("cashCollectingPosition", &Cash::cashCollectingPosition);
         v.State("collecting", &Cash::collecting);
         v.Field("allDotweens", &Cash::allDotweens);
+        v.State("flow", &Cash::flow);
     }
 
     static constexpr float kMaxStartDelay = 0.5f;

@@ -56,7 +56,10 @@ void CashGenrator::SpawnBundle() {
                                                    engine::Quaternion::identity(), transform());
     copy->transform()->Rotate({0, static_cast<float>(engine::Random::Range(-10, 10)), 0});
     Cash* bundle = copy->GetComponent<Cash>();
-    if (bundle) cashObjects.emplace_back(bundle);
+    if (bundle) {
+        bundle->flow = isStartingScene ? CashFlow::startCash : CashFlow::customers;
+        cashObjects.emplace_back(bundle);
+    }
 
     engine::Transform* note = copy->transform()->childCount() > 0 ? copy->transform()->GetChild(0) : nullptr;
     if (note != nullptr) {

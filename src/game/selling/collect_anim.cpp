@@ -78,7 +78,7 @@ engine::Routine CollectAnim::Burst(engine::Ref<engine::Transform> icon, float de
 
 engine::Routine CollectAnim::FlyHome(engine::Ref<engine::Transform> icon, float delay, float duration) {
     co_await engine::WaitForSeconds{delay};
-    if (!isCanvasCamera && EconomyManager::instance) EconomyManager::instance->AddToMainCash(NoToAddInPlayerPref);
+    if (!isCanvasCamera && EconomyManager::instance) EconomyManager::instance->Earn(NoToAddInPlayerPref, CashFlow::rewards);
     engine::Vector3 home = HomeFor(icon.get());
     float elapsed = 0;
     while (icon && elapsed < duration) {

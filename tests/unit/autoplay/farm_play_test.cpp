@@ -126,6 +126,8 @@ TEST_F(FarmPlay, BuildsAWorkingChainOnFarmsLaidOutDifferently) {
         EXPECT_TRUE(bought("rack")) << c.farm;
         EXPECT_GT(record.delivered(), 0) << c.farm;
         EXPECT_GT(record.earnedFromCustomers(), 0) << c.farm;
+        EXPECT_EQ(record.openingCash() + record.earned() - record.spent(), record.cash()) << c.farm << ": the ledger adds up";
+        EXPECT_EQ(record.cash(), engine::PrefStore::GetInt("MainCash")) << c.farm;
     }
 }
 

@@ -1,5 +1,5 @@
-// What the record makes of the looks it is shown: purchases with their time and price, the money
-// collected by where it came from, what left the farmer's hands and where to, the stretches
+// What the record makes of the looks it is shown: purchases with their time and price, the ledger
+// of the balance by where money came from and went, what left the farmer's hands and where to, the stretches
 // without income with what the bot was doing, and a report that depends on nothing but the game.
 #include "app/autoplay/play_record.h"
 
@@ -101,11 +101,10 @@ TEST(PlayRecordZones, NotesTheGateCrossingAndKeepsEachFarmsZonesApart) {
     EXPECT_EQ(report["ownedAtStart"], engine::Json::array({"Selling/Rack"}));
 }
 
-TEST(PlayRecordFlows, CountsWhatLeavesTheHandsAndThePilesByWhereItWent) {
+TEST(PlayRecordFlows, CountsWhatLeavesTheHandsByWhereItWent) {
     PlayRecord record;
     FarmView view = Farm();
     view.bin = SpotAt(16, -2, 1.5f);
-    view.piles = {Pile(100, true), Pile(6)};
     view.farmer.products = {ItemType::milkBottle, ItemType::milkBottle, ItemType::egg};
     view.farmer.bundles = {ItemType::grass, ItemType::grass};
     record.Observe(view, Doing("start"), 1000);
@@ -118,17 +117,37 @@ TEST(PlayRecordFlows, CountsWhatLeavesTheHandsAndThePilesByWhereItWent) {
     view.farmer.position = view.bin->centre;
     view.farmer.products.clear();
     record.Observe(view, Doing("bin"), 1000);
-    view.time = 3;  // both piles collected
-    view.piles[0].notes = 0;
-    view.piles[1].notes = 0;
-    record.Observe(view, Doing("collect"), 1000);
 
     engine::Json report = record.Report({});
     EXPECT_EQ(report["delivered"], (engine::Json{{"milkBottle", 2}}));
     EXPECT_EQ(report["binned"], (engine::Json{{"egg", 1}}));
     EXPECT_EQ(report["fed"], (engine::Json{{"grass", 1}}));
-    EXPECT_EQ(report["end"]["earned"], (engine::Json{{"customers", 30}, {"startCash", 500}}));
-    EXPECT_EQ(record.earnedFromCustomers(), 30);
+}
+
+// Notes paid into a pile and collected between two looks were lost when income was read from the
+// piles shrinking; the economy's notices see every note, and the ledger adds up to the cash.
+TEST(PlayRecordLedger, SumsEveryChangeOfTheBalanceByFlowFromTheFirstLookOn) {
+    PlayRecord record;
+    FarmView view = Farm();
+    view.cash = 40;
+    record.NoteCashMove(CashFlow::customers, 5);  // before the first look: in the opening cash
+    record.Observe(view, Doing("start"), 1000);
+    for (int note = 0; note < 100; ++note) record.NoteCashMove(CashFlow::startCash, 5);
+    for (int note = 0; note < 7; ++note) record.NoteCashMove(CashFlow::customers, 5);
+    record.NoteCashMove(CashFlow::zones, -200);
+    record.NoteCashMove(CashFlow::zones, -60);
+    record.NoteCashMove(CashFlow::other, 12);
+    record.NoteCashMove(CashFlow::other, -2);
+    view.time = 1;
+    view.cash = 40 + 500 + 35 - 260 + 10;
+    record.Observe(view, Doing("collect"), 1000);
+
+    engine::Json end = record.Report({})["end"];
+    EXPECT_EQ(end["openingCash"], 40);
+    EXPECT_EQ(end["earned"], (engine::Json{{"other", 12}, {"startCash", 500}, {"customers", 35}}));
+    EXPECT_EQ(end["spent"], (engine::Json{{"other", 2}, {"zones", 260}}));
+    EXPECT_EQ(record.earnedFromCustomers(), 35);
+    EXPECT_EQ(record.openingCash() + record.earned() - record.spent(), record.cash());
 }
 
 TEST(PlayRecordStalls, NotesEveryMinuteWithoutIncomeWithWhatTheBotWasDoing) {

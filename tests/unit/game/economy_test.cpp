@@ -2,6 +2,8 @@
 // saturate instead of wrapping and keep every unit above the float mantissa.
 #include <cstdint>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "game_fixture.h"
 #include "level_scene.h"
@@ -156,3 +158,26 @@ TEST_F(EconomyTest, ShopPanelOpens) {
 }
 
 }  // namespace
+
+TEST_F(EconomyTest, EveryChangeOfTheBalanceIsReportedWithItsFlowAsStored) {
+    std::vector<std::pair<CashFlow, int64_t>> moves;
+    auto token = EconomyManager::CashMoved.Subscribe([&](CashFlow flow, int64_t amount) { moves.emplace_back(flow, amount); });
+    scene.economy->Earn(500, CashFlow::startCash);
+    scene.economy->Spend(200, CashFlow::zones);
+    scene.economy->AddToMainCash(15);
+    scene.economy->AddFloatToMainCash(2.5f);
+    scene.economy->DeductFromMainCash(0);  // nothing moved: nothing reported
+    scene.economy->SetMainCashDirect(kMax - 3);
+    scene.economy->Earn(10, CashFlow::customers);  // saturates: 3 were stored
+    scene.economy->SetMainCashDirect(kMin);        // from one limit to the other: outgrows int32
+    EconomyManager::CashMoved.Unsubscribe(token);
+
+    const std::vector<std::pair<CashFlow, int64_t>> expected = {
+        {CashFlow::startCash, 500}, {CashFlow::zones, -200}, {CashFlow::other, 15},  {CashFlow::other, 2},
+        {CashFlow::other, int64_t{kMax} - 3 - 317}, {CashFlow::customers, 3}, {CashFlow::other, int64_t{kMin} - kMax},
+    };
+    EXPECT_EQ(moves, expected);
+    int64_t sum = 0;
+    for (const auto& [flow, amount] : moves) sum += amount;
+    EXPECT_EQ(sum, scene.economy->GetMainCash()) << "the moves add up to the balance";
+}
