@@ -193,7 +193,10 @@ FarmView Perception::Look() {
     view.time = engine::Time::timeAsDouble();
     PlayerController* farmer = PlayerController::instance.get();
     engine::Scene scene = engine::SceneManager::GetActiveScene();
-    view.playing = farmer != nullptr && farmer->gameObject()->activeInHierarchy() && UiManager::instance && scene.buildIndex >= 2;
+    // From the level's first frame on: before it the stations have not restored what was bought
+    // (a resumed game's fields would seem bought at once) and the HUD does not show the balance.
+    view.playing = farmer != nullptr && farmer->started() && farmer->gameObject()->activeInHierarchy() &&
+                   UiManager::instance && scene.buildIndex >= 2;
     if (!view.playing) {
         LookAtForm(view);
         return view;

@@ -71,6 +71,8 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const;
+    // Its Start has run (the frame after it woke, for a component of a loaded scene).
+    bool started() const { return started_; }
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;

@@ -131,4 +131,23 @@ TEST_F(FarmPlay, BuildsAWorkingChainOnFarmsLaidOutDifferently) {
     }
 }
 
+// A second run on the same store resumes the game: what the first bought is owned from the start
+// (it once showed as bought at 0.2 s for its full price, before the stations had restored it), and
+// the ledger opens with the saved balance.
+TEST_F(FarmPlay, AResumedGameOwnsWhatWasBoughtBeforeAndOpensWithTheSavedCash) {
+    autoplay::PlayRecord first = Play(0, {}, 3);
+    ASSERT_GT(first.zonesBought(), 0);
+    const int saved = engine::PrefStore::GetInt("MainCash");
+    engine::Engine::Get().Reset();
+    autoplay::PlayRecord second = Play(0, {}, 0.5);
+
+    engine::Json owned = second.Report({})["ownedAtStart"];
+    for (const autoplay::PlayRecord::Zone& zone : first.bought()) {
+        EXPECT_NE(std::find(owned.begin(), owned.end(), zone.name), owned.end()) << zone.name;
+        for (const autoplay::PlayRecord::Zone& again : second.bought()) EXPECT_NE(again.name, zone.name) << "bought twice";
+    }
+    EXPECT_EQ(second.openingCash(), saved);
+    EXPECT_EQ(second.openingCash() + second.earned() - second.spent(), second.cash());
+}
+
 }  // namespace
