@@ -4,6 +4,7 @@
 
 #include "game/carry/guidance.h"
 #include "game/carry/recycle_bin_controller.h"
+#include "game/core/economy_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/player/ianimator.h"
 #include "game/player/player_controller.h"
@@ -325,6 +326,13 @@ void StackingController::ShowCutterIfEmptyHanded() {
     if (!isAI && productStack.empty() && PlayerController::instance) PlayerController::instance->ShowGrassCutter(true);
 }
 
+// The pile's own volume collects it too (CashGenrator::OnTriggerStay); collecting empties the pile's
+// list at once, so whichever comes second finds nothing and nothing is paid twice.
+void StackingController::CollectStartCash() {
+    EconomyManager* economy = EconomyManager::instance.get();
+    if (economy != nullptr && economy->startCashGenerator) economy->startCashGenerator->CashCollect();
+}
+
 void StackingController::EnterDropArea(IDropArea* area, GameObject* areaObject) {
     if (area->GetDropAreaTypeAreaType() == DropAreaType::table) {
         switch (playerType) {
@@ -367,7 +375,7 @@ void StackingController::OnTriggerEnter(engine::Collider* other) {
     if (object->CompareTag("bundle") && (playerType == PlayerType::Player || playerType == PlayerType::GrassPicker))
         GrassBundleLogic(object);
     if (object->CompareTag("product") && !CutterInHand()) TakeProduct(object);
-    // "StartCashCollect": the farmer collects the start cash pile; that joins with the cash piles.
+    if (object->CompareTag("StartCashCollect") && !isAI) CollectStartCash();
 }
 
 void StackingController::OnTriggerStay(engine::Collider* other) {

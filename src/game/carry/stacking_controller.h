@@ -131,6 +131,7 @@ private:
     void EnterDropArea(IDropArea* area, engine::GameObject* areaObject);
     void PullFromSpot(FoodCollectTrigger* spot);
     void ShowCutterIfEmptyHanded();
+    void CollectStartCash();
     void TakeProduct(engine::GameObject* item);
     bool PickupRunning() const;
     static bool Full(const std::vector<engine::Ref<ProductScript>>& stack, int32_t limit) {

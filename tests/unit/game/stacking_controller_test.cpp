@@ -276,6 +276,28 @@ TEST_F(StackingControllerTest, AnAreaThatPaysAtOnceFillsTheMainCashPileWithEachI
     EXPECT_EQ(cash->cashObjects.size(), 5u);
 }
 
+TEST_F(StackingControllerTest, TheStartCashVolumeCollectsTheStartPileForTheFarmerOnlyAndPaysEachNoteOnce) {
+    auto* pile = GameObject::Create("StartCash")->AddComponent<CashGenrator>();
+    pile->cashPrefab = engine::Engine::Get().CreateObject("Note", nullptr, engine::SceneMembership::Template);
+    pile->cashPrefab->AddComponent<Cash>();
+    scene.economy->startCashGenerator = pile;
+    pile->GenerateCash(4);
+    GameObject* volume = GameObject::Create("StartCashVolume");
+    volume->SetTag("StartCashCollect");
+    volume->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+
+    Carrier worker = MakeCarrier("Worker", PlayerType::BottleProvider, true);
+    worker.stack->OnTriggerEnter(ColliderOf(volume->transform()));
+    EXPECT_EQ(pile->cashObjects.size(), 4u) << "a worker takes no start cash";
+
+    farmer.stack->OnTriggerEnter(ColliderOf(volume->transform()));
+    EXPECT_TRUE(pile->cashObjects.empty());
+    farmer.stack->OnTriggerEnter(ColliderOf(volume->transform()));
+    pile->CashCollect();  // the pile's own volume, on the same step
+    Seconds(2);
+    EXPECT_EQ(scene.economy->GetMainCash(), 4 * scene.economy->baseCashAmount);
+}
+
 TEST_F(StackingControllerTest, FlowerAreasTakeFromTheBundleStack) {
     Carry(farmer, {Type::flower, Type::grass, Type::flower});
     TestDropArea* drop = MakeArea(Type::flower, 5);
