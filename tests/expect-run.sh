@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs the game binary with given arguments in a fresh data directory and checks its exit code and
-# that its output holds a text.
+# that its output holds a text (and, with EXPECT_ABSENT set in the environment, that it does not
+# hold that one).
 #   expect-run.sh CODE TEXT DATA_DIR BINARY ARGS...
 set -u
 expected_exit=$1
@@ -25,4 +26,9 @@ case $output in
     *"$text"*) ;;
     *) echo "expect-run: the output lacks: $text"; status=1 ;;
 esac
+if [ -n "${EXPECT_ABSENT:-}" ]; then
+    case $output in
+        *"$EXPECT_ABSENT"*) echo "expect-run: the output holds: $EXPECT_ABSENT"; status=1 ;;
+    esac
+fi
 exit $status

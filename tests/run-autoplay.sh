@@ -1,7 +1,8 @@
 #!/bin/sh
 # Lets the autoplay bot play on a fresh data directory and checks how the run ended.
 #   run-autoplay.sh BINARY DATA_DIR FARM MINUTES SEED [--twice] [CHECK ...]
-# The run must exit 0, log no error (a sanitizer's report included) and print a progress line per
+# The run must exit 0, log no error (a sanitizer's report included) nor anything but warnings on
+# stderr, and print a progress line per
 # game minute (MINUTES is a whole number) and its summary. Each CHECK is a jq
 # expression that must be true of the report, e.g. '.end.earned.customers > 0'. With --twice the
 # same seed plays again from a fresh directory and both reports must be byte for byte the same.
@@ -37,6 +38,11 @@ play() {
     fi
     if grep -E '^error: |runtime error|ERROR: (Address|Leak)Sanitizer' "$data/$1.err"; then
         echo "run-autoplay: the run logged errors (above)"
+        return 1
+    fi
+    # The game's debug lines show only when asked for (--verbose): the terminal holds the progress.
+    if grep -v '^warning: ' "$data/$1.err"; then
+        echo "run-autoplay: the run printed more than warnings on stderr (above)"
         return 1
     fi
     # A progress line per game minute, then the summary with the wall time.

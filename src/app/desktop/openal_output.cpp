@@ -1,6 +1,7 @@
 #include "app/desktop/openal_output.h"
 
 #include <AL/al.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +17,19 @@ namespace desktop {
 namespace {
 // More voices than a farm ever sounds at once, fewer than any OpenAL device offers.
 constexpr size_t kMaxSources = 64;
+
+extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library prints its own errors (eight lines without a sound card) before the one line of
+// ours. It is loaded now, as OpenAL will load it, and told to keep quiet; looked up at run time, so
+// the build needs no ALSA headers and a system without ALSA loses nothing.
+void SilenceAlsa() {
+    static void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+    if (alsa == nullptr) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaError);
+}
 }  // namespace
 
 OpenAlOutput::OpenAlOutput(const std::string& soundsDirectory, const std::string& device) {
@@ -39,6 +53,7 @@ OpenAlOutput::~OpenAlOutput() {
 bool OpenAlOutput::OpenDevice(const std::string& name) {
     // OpenAL's own chatter about missing devices would drown the one line below.
     setenv("ALSOFT_LOGLEVEL", "0", 0);
+    SilenceAlsa();
     device_ = alcOpenDevice(name.empty() ? nullptr : name.c_str());
     if (device_ == nullptr) {
         engine::Log::Warning("sound: no audio device", name.empty() ? "" : " '" + name + "'", "; the game plays silently");

@@ -1,6 +1,7 @@
 #include "app/headless/driver.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "app/headless/script.h"
 #include "game/game_components.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/data/assets.h"
 #include "platform/data/component_registry.h"
@@ -225,6 +227,8 @@ int Main(int argc, const char* const* argv) {
         std::cout << Usage(program);
         return kExitOk;
     }
+    // The game's debug lines only when asked for: among the progress lines they are noise.
+    if (!options.verbose && std::getenv("FARM_LOG") == nullptr) Log::SetMinimumLevel(LogLevel::Info);
     if (options.events) return PrintEvents(options);
     const bool script = !options.scriptFile.empty();
     const bool screenshot = !options.window.screenshotPath.empty();

@@ -10,6 +10,7 @@ namespace headless {
 struct Options {
     bool headless = false;
     bool help = false;
+    bool verbose = false;  // the game's debug lines too (also with FARM_LOG set)
     int scene = 0;
     bool sceneGiven = false;
     std::string dataDir;    // empty: the user's data directory

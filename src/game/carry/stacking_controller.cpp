@@ -191,7 +191,7 @@ bool StackingController::PickupRunning() const { return rot && engine::Routines(
 engine::Routine StackingController::SellProduct(Ref<IDropArea> area, Ref<GameObject>) {
     if (!area) co_return;
     if (currentDropArea == area.get()) {
-        engine::Log::Info("same area");
+        engine::Log::Debug("same area");
         co_return;
     }
     currentDropArea = area;

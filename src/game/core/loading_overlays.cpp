@@ -88,9 +88,9 @@ void UiLoading::Awake() {
 
 void UiLoading::Start() {
     int gigabytes = engine::SystemInfo::systemMemorySize() / 1024;
-    engine::Log::Info("Memory size:", gigabytes);
+    engine::Log::Debug("Memory size:", gigabytes);
     engine::QualitySettings::SetQualityLevel(gigabytes > 2 ? 1 : 0);
-    engine::Log::Info("set quality: ", engine::QualitySettings::GetQualityLevel());
+    engine::Log::Debug("set quality: ", engine::QualitySettings::GetQualityLevel());
 }
 
 void UiLoading::StartLoading(std::function<void()> onComplete) {

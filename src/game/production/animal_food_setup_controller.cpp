@@ -146,7 +146,7 @@ void AnimalFoodSetupController::CowAdResult(int32_t id, bool rewarded) {
         EnableSelectionCanvas(true);
         return;
     }
-    engine::Log::Info("Player receives reward");
+    engine::Log::Debug("Player receives reward");
     ChooseAnimal(id);
 }
 

@@ -87,7 +87,7 @@ void CorpSetup::SelectCrop(int32_t id) {
 }
 
 void CorpSetup::SelectCropAd(int32_t id) {
-    engine::Log::Info("Player receives reward");
+    engine::Log::Debug("Player receives reward");
     SetLevelno(id);
     CloseSelection();
     OpenCrop();
@@ -131,7 +131,7 @@ void GrassFieldSetup::SelectGrassAd(int32_t id) {
     engine::Ref<GrassFieldSetup> self = this;
     Tern::Monetization::AdManager::ShowRewardedVideo("Unlock factory", [self, id](bool) {
         if (!self) return;
-        engine::Log::Info("Player receives reward");
+        engine::Log::Debug("Player receives reward");
         self->ChooseGrass(id);
         // The ad-break timer panel (TimerAd.ResetAdTimer) is set back to full here; that joins with
         // the working-day timer.

@@ -70,7 +70,7 @@ void GrassScript::RamChecker() {
     } else if (system >= 4096 && graphics >= 1024) {
         detail = 3;
     } else {
-        engine::Log::Info("aa");
+        engine::Log::Debug("aa");
     }
     myMaterial->SetFloat(engine::Shader::PropertyToID("_TessellationUniform"), detail);
 }

@@ -272,7 +272,7 @@ void CashUnlockSystem::AdTimer() {
                            .SetTarget(this)
                            .OnComplete([self] {
                                if (!self) return;
-                               engine::Log::Info("Player receives reward");
+                               engine::Log::Debug("Player receives reward");
                                self->SetUnlocked();
                                // The ad-break timer panel (TimerAd.ResetAdTimer) is set back to full
                                // here; that joins with the working-day timer.

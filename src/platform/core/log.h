@@ -1,5 +1,7 @@
 #pragma once
-// Plain debug lines on stderr. Tests keep them quiet unless FARM_LOG is set.
+// Plain lines on stderr. Debug lines are the game's own chatter ("same area"): the game binary
+// prints them only when asked (--verbose, or FARM_LOG set); the tests keep every line below Error
+// quiet unless FARM_LOG is set.
 #include <functional>
 #include <sstream>
 #include <string>
