@@ -7,6 +7,7 @@
 #include "platform/data/component_registry.h"
 #include "platform/data/scene_loader.h"
 #include "platform/physics/layer_mask.h"
+#include "platform/physics/physics.h"
 
 namespace engine {
 
@@ -39,6 +40,7 @@ public:
     std::unique_ptr<SceneLoader> loader;
     std::vector<SceneEntry> scenes;
     std::vector<std::string> layers;  // names by index from the scene list
+    std::vector<std::pair<int32_t, int32_t>> passThrough;  // layers whose solids pass through each other
     Scene active;
     std::function<void(const std::string&)> errorHandler;
     Event<Scene> loaded;
@@ -52,9 +54,11 @@ public:
         NameLayers();  // the physics world forgets them when the engine resets
     }
 
+    // Also the layer rules: the physics world forgets both when the engine resets.
     void NameLayers() const {
         for (size_t i = 0; i < layers.size(); ++i)
             if (!layers[i].empty()) LayerMask::SetLayerName(static_cast<int32_t>(i), layers[i]);
+        for (const auto& [a, b] : passThrough) Physics::PassLayersThrough(a, b);
     }
 
     void ReportError(const std::string& error) {
@@ -142,8 +146,18 @@ SceneSystem& System() {
     return system;
 }
 
+// A layer of a scene list's pair: one it names (or a built-in name).
+int32_t ListedLayer(const Json& value, const std::vector<std::string>& layers, ReadContext& ctx, const JsonPath& at) {
+    std::string name = json_read::String(value, ctx, at);
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i] == name) return static_cast<int32_t>(i);
+    int32_t builtIn = LayerMask::NameToLayer(name);
+    if (builtIn < 0) ctx.Fail(at, "no layer is called '" + name + "'");
+    return builtIn;
+}
+
 LoadResult ReadSceneList(const AssetSource& assets, const ComponentRegistry& registry, std::vector<SceneEntry>& scenes,
-                         std::vector<std::string>& layers) {
+                         std::vector<std::string>& layers, std::vector<std::pair<int32_t, int32_t>>& passThrough) {
     std::string display = assets.DisplayName(kSceneList);
     try {
         std::optional<std::string> text = assets.Read(kSceneList);
@@ -155,9 +169,9 @@ LoadResult ReadSceneList(const AssetSource& assets, const ComponentRegistry& reg
         JsonPath root;
         if (!document.is_object()) json_read::FailExpected(ctx, root, "an object {\"scenes\": [...]}", document);
         for (const auto& [key, value] : document.items())
-            if (key != "scenes" && key != "layers") {
+            if (key != "scenes" && key != "layers" && key != "passThrough") {
                 JsonPath here(root, key);
-                ctx.Fail(here, "unknown key '" + key + "' (expected scenes, layers)");
+                ctx.Fail(here, "unknown key '" + key + "' (expected scenes, layers, passThrough)");
             }
         if (!document.contains("scenes")) ctx.Fail(root, "the scene list needs \"scenes\"");
         JsonPath listAt(root, "scenes");
@@ -196,6 +210,18 @@ LoadResult ReadSceneList(const AssetSource& assets, const ComponentRegistry& reg
                 ctx.Fail(layersAt, "there are " + std::to_string(LayerMask::kCount) + " layers, the list names " +
                                        std::to_string(layers.size()));
         }
+        if (document.contains("passThrough")) {
+            JsonPath pairsAt(root, "passThrough");
+            const Json& pairs = document["passThrough"];
+            if (!pairs.is_array()) json_read::FailExpected(ctx, pairsAt, "a list of layer pairs", pairs);
+            for (size_t i = 0; i < pairs.size(); ++i) {
+                JsonPath at(pairsAt, i);
+                if (!pairs[i].is_array() || pairs[i].size() != 2)
+                    json_read::FailExpected(ctx, at, "a pair of layer names [\"A\", \"B\"]", pairs[i]);
+                JsonPath first(at, size_t{0}), second(at, size_t{1});
+                passThrough.emplace_back(ListedLayer(pairs[i][0], layers, ctx, first), ListedLayer(pairs[i][1], layers, ctx, second));
+            }
+        }
     } catch (const DataError& e) {
         return {e.what()};
     }
@@ -226,10 +252,12 @@ LoadResult SceneManager::Configure(const ComponentRegistry& registry, std::share
     SceneSystem& system = System();
     std::vector<SceneEntry> scenes;
     std::vector<std::string> layers;
-    LoadResult result = ReadSceneList(*assets, registry, scenes, layers);
+    std::vector<std::pair<int32_t, int32_t>> passThrough;
+    LoadResult result = ReadSceneList(*assets, registry, scenes, layers, passThrough);
     if (!result) return result;
     LayerMask::ResetNames();
     system.layers = std::move(layers);
+    system.passThrough = std::move(passThrough);
     system.NameLayers();
     system.assets = std::move(assets);
     system.loader = std::make_unique<SceneLoader>(registry, system.assets);

@@ -9,6 +9,18 @@ namespace engine {
 namespace {
 PhysicsWorld& World() { return PhysicsWorld::Get(); }
 bool ValidLayer(int32_t layer) { return layer >= 0 && layer < 32; }
+
+// Sets or clears the pair in a symmetric layer matrix.
+void SetPair(uint32_t (&matrix)[32], int32_t layer1, int32_t layer2, bool on) {
+    uint32_t bit1 = 1u << layer1, bit2 = 1u << layer2;
+    if (on) {
+        matrix[layer1] |= bit2;
+        matrix[layer2] |= bit1;
+    } else {
+        matrix[layer1] &= ~bit2;
+        matrix[layer2] &= ~bit1;
+    }
+}
 }  // namespace
 
 Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
@@ -46,21 +58,27 @@ void Physics::IgnoreLayerCollision(int32_t layer1, int32_t layer2, bool ignore) 
         Log::Error("Physics::IgnoreLayerCollision: layers must lie in 0..31, not ", layer1, " and ", layer2);
         return;
     }
-    auto& ignored = World().mutableSettings().ignoredLayers;
-    uint32_t bit1 = 1u << layer1, bit2 = 1u << layer2;
-    if (ignore) {
-        ignored[layer1] |= bit2;
-        ignored[layer2] |= bit1;
-    } else {
-        ignored[layer1] &= ~bit2;
-        ignored[layer2] &= ~bit1;
-    }
+    SetPair(World().mutableSettings().ignoredLayers, layer1, layer2, ignore);
     World().LayerMatrixChanged();
 }
 
 bool Physics::GetIgnoreLayerCollision(int32_t layer1, int32_t layer2) {
     if (!ValidLayer(layer1) || !ValidLayer(layer2)) return false;
     return ((World().settings().ignoredLayers[layer1] >> layer2) & 1u) != 0;
+}
+
+void Physics::PassLayersThrough(int32_t layer1, int32_t layer2, bool pass) {
+    if (!ValidLayer(layer1) || !ValidLayer(layer2)) {
+        Log::Error("Physics::PassLayersThrough: layers must lie in 0..31, not ", layer1, " and ", layer2);
+        return;
+    }
+    SetPair(World().mutableSettings().passingLayers, layer1, layer2, pass);
+    World().WakeAllBodies();  // a body resting on what it now passes through falls
+}
+
+bool Physics::GetPassLayersThrough(int32_t layer1, int32_t layer2) {
+    if (!ValidLayer(layer1) || !ValidLayer(layer2)) return false;
+    return ((World().settings().passingLayers[layer1] >> layer2) & 1u) != 0;
 }
 
 bool Physics::groundPlane() { return World().settings().groundPlane; }

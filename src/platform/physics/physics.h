@@ -80,6 +80,10 @@ public:
     // The layer matrix: ignored layer pairs neither block each other nor meet as triggers.
     static void IgnoreLayerCollision(int32_t layer1, int32_t layer2, bool ignore = true);
     static bool GetIgnoreLayerCollision(int32_t layer1, int32_t layer2);
+    // Solids of these layers pass through each other (neither pushes nor stops the other), while
+    // their trigger volumes still meet: loose items under carriers' feet that are picked up by touch.
+    static void PassLayersThrough(int32_t layer1, int32_t layer2, bool pass = true);
+    static bool GetPassLayersThrough(int32_t layer1, int32_t layer2);
     // The ground plane at y = 0 that dynamic bodies land on (on by default). It blocks bodies
     // only; ray casts see colliders alone.
     static bool groundPlane();

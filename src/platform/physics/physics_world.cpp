@@ -454,6 +454,13 @@ bool PhysicsWorld::LayersMeet(const Slot& a, const Slot& b) const {
     return ((settings_.ignoredLayers[la] >> lb) & 1u) == 0;
 }
 
+bool PhysicsWorld::SolidsBlock(const Slot& a, const Slot& b) const {
+    if (!LayersMeet(a, b)) return false;
+    int32_t la = a.object->layer(), lb = b.object->layer();
+    if (la < 0 || la >= 32 || lb < 0 || lb >= 32) return true;
+    return ((settings_.passingLayers[la] >> lb) & 1u) == 0;
+}
+
 // ---------------------------------------------------------------- the step
 
 void PhysicsWorld::PhysicsStep(float dt) {
@@ -595,7 +602,7 @@ void PhysicsWorld::ResolveContacts(uint32_t b, Vector3& offset, Vector3& v, bool
             Candidates(shape.Bounds(), contactScratch_);
             for (uint32_t o : contactScratch_) {
                 const Slot& other = slots_[o];
-                if (other.trigger || other.body == b || !LayersMeet(mine, other)) continue;
+                if (other.trigger || other.body == b || !SolidsBlock(mine, other)) continue;
                 Contact contact;
                 if (!Penetration(shape, other.shape, &contact)) continue;
                 touched = true;

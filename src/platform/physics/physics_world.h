@@ -47,6 +47,7 @@ public:
         int32_t staticSyncBudget = 256;
         Broadphase broadphase = Broadphase::Grid;
         uint32_t ignoredLayers[32] = {};  // bit j of entry i: layers i and j do not meet
+        uint32_t passingLayers[32] = {};  // bit j of entry i: solids of layers i and j pass through each other
     };
     const Settings& settings() const { return settings_; }
     Settings& mutableSettings() { return settings_; }
@@ -134,6 +135,8 @@ private:
     void MarkActive(uint32_t slot);
     void Candidates(const Aabb& box, std::vector<uint32_t>& out);
     bool LayersMeet(const Slot& a, const Slot& b) const;
+    // Whether two solids block each other: their layers meet and do not pass through each other.
+    bool SolidsBlock(const Slot& a, const Slot& b) const;
 
     // The step.
     void SyncBodies(float dt);

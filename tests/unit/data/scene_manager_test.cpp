@@ -7,6 +7,7 @@
 #include "platform/physics/layer_mask.h"
 #include "platform/data/object_paths.h"
 #include "platform/data/scene_manager.h"
+#include "platform/physics/physics.h"
 
 namespace data_test {
 namespace {
@@ -62,6 +63,20 @@ TEST_F(Scenes, TheListNamesScenesByBuildIndex) {
     ASSERT_TRUE(SceneManager::LoadSceneNow(2).ok());
     EXPECT_EQ(SceneManager::GetActiveScene(), (Scene{"Level1", 2}));
     EXPECT_EQ(GameObject::Find("Farm")->layer(), 8) << "layer names come from the list";
+}
+
+TEST_F(Scenes, TheListsLayerPairsPassThroughEachOtherAlsoAfterAnEngineReset) {
+    assets->Put("scenes/scenes.json", R"json({
+        "scenes": ["Splash"],
+        "layers": ["", "", "", "", "", "", "", "", "Ground", "Player", "Loose"],
+        "passThrough": [["Loose", "Player"], ["Loose", "UI"]]
+    })json");
+    ASSERT_TRUE(SceneManager::Configure(registry, assets).ok());
+    EXPECT_TRUE(Physics::GetPassLayersThrough(9, 10));
+    EXPECT_TRUE(Physics::GetPassLayersThrough(5, 10)) << "a built-in layer name";
+    EXPECT_FALSE(Physics::GetPassLayersThrough(8, 10));
+    Engine::Get().Reset();  // the physics world forgets its rules: the list sets them again
+    EXPECT_TRUE(Physics::GetPassLayersThrough(10, 9));
 }
 
 TEST_F(Scenes, ALoadTakesEffectAtTheEndOfTheFrameAndTheCallerRunsOn) {
@@ -156,7 +171,11 @@ TEST_F(Scenes, ABrokenSceneListIsReported) {
         {R"({"scenes": ["A", "A"]})", "assets/scenes/scenes.json: /scenes/1: two scenes are called 'A'"},
         {R"({"scenes": [{"name": "A", "file": "../x.json"}]})",
          "assets/scenes/scenes.json: /scenes/0/file: not a file name inside scenes/: '../x.json'"},
-        {R"({"levels": []})", "assets/scenes/scenes.json: /levels: unknown key 'levels' (expected scenes, layers)"},
+        {R"({"levels": []})", "assets/scenes/scenes.json: /levels: unknown key 'levels' (expected scenes, layers, passThrough)"},
+        {R"({"scenes": ["A"], "passThrough": [["Ground"]]})",
+         "assets/scenes/scenes.json: /passThrough/0: expected a pair of layer names [\"A\", \"B\"], got a list"},
+        {R"({"scenes": ["A"], "layers": ["", "", "", "", "", "", "", "", "Ground"], "passThrough": [["Ground", "Loose"]]})",
+         "assets/scenes/scenes.json: /passThrough/0/1: no layer is called 'Loose'"},
     };
     for (const Case& c : cases) {
         assets->Put("scenes/scenes.json", c.text);

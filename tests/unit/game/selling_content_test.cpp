@@ -16,6 +16,7 @@
 #include "platform/data/component_registry.h"
 #include "platform/data/platform_components.h"
 #include "platform/data/scene_loader.h"
+#include "platform/data/scene_manager.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -45,7 +46,11 @@ protected:
         SellingTest::SetUp();
         Registry().InstallAsEventDispatcher();  // authored unlock actions call through it
         auto root = std::filesystem::path(__FILE__).parent_path() / "../../../assets";
-        loader = std::make_unique<engine::SceneLoader>(Registry(), std::make_shared<engine::DirectoryAssets>(root));
+        auto assets = std::make_shared<engine::DirectoryAssets>(root);
+        // The game's scene list names the layers its templates use.
+        engine::LoadResult configured = engine::SceneManager::Configure(Registry(), assets);
+        ASSERT_TRUE(configured) << configured.error;
+        loader = std::make_unique<engine::SceneLoader>(Registry(), assets);
     }
     GameObject* Place(const std::string& templateName, const std::string& name) {
         engine::SceneLoadResult result = loader->LoadText(

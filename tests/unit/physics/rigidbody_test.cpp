@@ -2,8 +2,10 @@
 // kinematic motion, constraints and sleep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "physics_fixture.h"
 
@@ -133,6 +135,38 @@ TEST_F(RigidbodyTest, TwoDynamicBodiesPushEachOtherApartByMass) {
     float ax = a->transform()->position().x, bx = b->transform()->position().x;
     EXPECT_NEAR(bx - ax, 1.0f, 1e-3f);
     EXPECT_NEAR(-ax, 3 * (bx - 0.6f), 1e-3f);  // the light one moves three times as far
+}
+
+// A farmer walking through the loose bundles he cannot take: solids of layers that pass through
+// each other neither push nor stop one another, a bundle still rests on the ground, and a trigger
+// of one still meets the other.
+TEST_F(RigidbodyTest, SolidsOfLayersThatPassThroughEachOtherNeitherPushNorStopButTheirTriggersMeet) {
+    constexpr int32_t kLoose = 10, kWalkers = 9;
+    GameObject* bundle = Object("Bundle", {1, 0.1f, 0});
+    bundle->SetLayer(kLoose);
+    AddBox(bundle, {0.4f, 0.2f, 0.3f});
+    AddSphere(bundle, 0.45f, true);
+    AddBody(bundle, false, true);
+    bundle->AddComponent<TriggerLog>();
+    GameObject* walker = Object("Walker", {-1, 0.5f, 0});
+    walker->SetLayer(kWalkers);
+    AddSphere(walker, 0.5f);
+    AddBody(walker, false);  // dynamic, moved by its velocity as the farmer is
+    Physics::PassLayersThrough(kWalkers, kLoose);
+    EXPECT_TRUE(Physics::GetPassLayersThrough(kLoose, kWalkers));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kLoose, kWalkers)) << "the trigger matrix is another";
+
+    walker->AddComponent<VelocityDriver>()->velocity = {2, 0, 0};
+    Steps(100);  // two seconds: from x = -1 across the bundle to x = 3
+    EXPECT_NEAR(walker->transform()->position().x, 3, 0.05f);
+    EXPECT_NEAR((bundle->transform()->position() - Vector3{1, 0.1f, 0}).magnitude(), 0, 0.02f) << "not shoved";
+    std::vector<std::string> log = TakeLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Bundle enter Walker"), log.end()) << "its pickup trigger still meets him";
+
+    Physics::PassLayersThrough(kWalkers, kLoose, false);  // the rule lifted: he pushes it again
+    walker->transform()->SetPosition({-1, 0.5f, 0});
+    Steps(100);
+    EXPECT_GT(bundle->transform()->position().x, 1.1f) << "shoved";
 }
 
 TEST_F(RigidbodyTest, ForceModesChangeTheVelocityAsTheyShould) {

@@ -1,6 +1,7 @@
-// Farm 0's own scene, its small milk shelf bought: the farmer stands at the shelf to keep it
-// stocked, as a player naturally does, and the customers who come keep buying while he stands
-// there, whatever he carries. Every seed, because who comes when is random.
+// Farm 0's own scene, as a player meets it. Its small milk shelf bought, the farmer stands at the
+// shelf to keep it stocked, as a player naturally does, and the customers who come keep buying
+// while he stands there, whatever he carries (every seed, because who comes when is random). A
+// farmer whose bundle stack is full walks through the bundles he cannot take, shoving none.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include <string>
 
 #include "game/carry/stacking_controller.h"
+#include "game/core/ui_manager.h"
+#include "game/player/player_controller.h"
 #include "game/core/saved_keys.h"
 #include "game/game_components.h"
 #include "game/selling/cash_genrator.h"
@@ -21,6 +24,7 @@
 #include "platform/data/object_paths.h"
 #include "platform/data/scene_loader.h"
 #include "platform/data/scene_manager.h"
+#include "platform/input/joystick.h"
 #include "platform/prefs/pref_store.h"
 
 namespace {
@@ -32,7 +36,7 @@ constexpr int kFarm0 = 2;  // build index
 constexpr int kSeeds = 20;
 constexpr int kNotesPerBottle = 3;  // a level-0 bottle
 
-class ShelfSales : public game_test::GameTest {
+class Farm0Scene : public game_test::GameTest {
 protected:
     // Farm 0 on a fresh store with the small shelf (4 slots) bought and the farmer able to carry 20.
     void OpenFarm(uint32_t seed) {
@@ -75,12 +79,14 @@ protected:
     // Puts the farmer inside the shelf's volume and lets the game run until `seconds` of game time
     // have passed or every bottle is gone from him and the shelf.
     double StandAtTheShelf(double seconds) {
-        farmer->transform()->root()->SetPosition({-8, 0, 0.4f});
+        Farmer()->SetPosition({-8, 0, 0.4f});
         double until = engine::Time::timeAsDouble() + seconds;
         double start = engine::Time::timeAsDouble();
         while (engine::Time::timeAsDouble() < until && (farmer->IsProductAvailable() || shelf->HasItem())) Frame();
         return engine::Time::timeAsDouble() - start;
     }
+
+    static engine::Transform* Farmer() { return PlayerController::instance->transform(); }
 
     int Notes() const { return static_cast<int>(pile->cashObjects.size()); }
 
@@ -89,7 +95,7 @@ protected:
     CashGenrator* pile = nullptr;
 };
 
-TEST_F(ShelfSales, TwentyBottlesAreDeliveredAndBoughtWhileTheFarmerWaitsAtTheShelf) {
+TEST_F(Farm0Scene, TwentyBottlesAreDeliveredAndBoughtWhileTheFarmerWaitsAtTheShelf) {
     for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
         OpenFarm(seed);
         if (HasFatalFailure()) return;
@@ -102,7 +108,7 @@ TEST_F(ShelfSales, TwentyBottlesAreDeliveredAndBoughtWhileTheFarmerWaitsAtTheShe
     }
 }
 
-TEST_F(ShelfSales, CustomersBuyWhileTheFarmerStandsThereEmptyHandedOrWithWhatTheShelfDoesNotTake) {
+TEST_F(Farm0Scene, CustomersBuyWhileTheFarmerStandsThereEmptyHandedOrWithWhatTheShelfDoesNotTake) {
     struct Case {
         const char* carrying;
         const char* extra;  // a template the shelf does not take, stacked under the bottles, or none
@@ -119,7 +125,7 @@ TEST_F(ShelfSales, CustomersBuyWhileTheFarmerStandsThereEmptyHandedOrWithWhatThe
             }
             const size_t keeps = farmer->productStack.size();
             Carry(4);  // what the shelf holds: then he has nothing it takes
-            farmer->transform()->root()->SetPosition({-8, 0, 0.4f});
+            Farmer()->SetPosition({-8, 0, 0.4f});
             double until = engine::Time::timeAsDouble() + 60;
             while (engine::Time::timeAsDouble() < until && (farmer->productStack.size() > keeps || shelf->HasItem()))
                 Frame();
@@ -128,6 +134,39 @@ TEST_F(ShelfSales, CustomersBuyWhileTheFarmerStandsThereEmptyHandedOrWithWhatThe
             EXPECT_EQ(Notes(), 4 * kNotesPerBottle) << c.carrying << ", seed " << seed;
         }
     }
+}
+
+TEST_F(Farm0Scene, AFarmerWithAFullBundleStackWalksThroughTheBundlesHeCannotTake) {
+    OpenFarm(1);
+    if (HasFatalFailure()) return;
+    farmer->stackLimit = 0;  // both stacks full: every bundle is refused and stays where it lies
+    engine::Joystick* stick = UiManager::instance->variableJoystick.get();
+    ASSERT_NE(stick, nullptr);
+    engine::Transform* him = Farmer();
+    auto walk = [&](float seconds) {
+        ASSERT_TRUE(stick->SetHeldAxes(1, 0));
+        Seconds(seconds);
+        stick->ReleaseHeldAxes();
+        Frames(10);
+    };
+    engine::Vector3 from = him->position();
+    walk(0.3f);
+    if (HasFatalFailure()) return;
+    engine::Vector3 heading = (him->position() - from).normalized();
+    heading.y = 0;
+
+    std::string error;
+    GameObject* cut = engine::SceneManager::loader()->Template("CutGrass", error);
+    ASSERT_NE(cut, nullptr) << error;
+    GameObject* bundle = engine::Instantiate(cut, him->position() + heading * 1.5f, engine::Quaternion::identity());
+    Seconds(1.5f);  // it lands and becomes a pickable bundle
+    ASSERT_TRUE(bundle->CompareTag("bundle"));
+    engine::Vector3 lies = bundle->transform()->position();
+    engine::Vector3 start = him->position();
+    walk(1);
+    EXPECT_GT(engine::Vector3::Distance(him->position(), start), 3) << "he walked on through it";
+    EXPECT_LT(engine::Vector3::Distance(bundle->transform()->position(), lies), 0.05f) << "it was shoved";
+    EXPECT_TRUE(farmer->grassStack.empty());
 }
 
 }  // namespace
