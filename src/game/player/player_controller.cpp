@@ -1,5 +1,7 @@
 #include "game/player/player_controller.h"
 
+#include <algorithm>
+
 #include "game/core/ui_manager.h"
 #include "game/settings/audio_manager.h"
 #include "platform/tween/tween.h"
@@ -11,6 +13,14 @@ namespace {
 constexpr float kSpeedBoost = 1.5f;
 constexpr float kCutterSlowdown = 0.75f;
 constexpr float kStepAwaySeconds = 0.25f;
+// World units between the top of his stacks and the pickup text's centre: the text and the
+// "MAX" label at the top item stay clear of each other.
+constexpr float kCashTextClearance = 1.0f;
+
+// The height of a stack's next slot in the world; the text's own height when there is no stack.
+float StackTop(const engine::Ref<engine::Transform>& parent, engine::Vector3 nextSlot, float otherwise) {
+    return parent ? parent->TransformPoint(nextSlot).y : otherwise;
+}
 
 }  // namespace
 
@@ -119,6 +129,24 @@ void PlayerController::SetCash(const std::string& cash) {
     if (!cashText) return;
     if (!cashText->gameObject()->activeSelf()) cashText->gameObject()->SetActive(true);
     cashText->text = cash + "$";
+    RaiseCashTextAboveStacks();
+}
+
+void PlayerController::RaiseCashTextAboveStacks() {
+    engine::Transform* label = cashText->transform();
+    if (!cashTextHeight_) cashTextHeight_ = label->localPosition().y;  // as authored, over his head
+    engine::Vector3 local = label->localPosition();
+    local.y = *cashTextHeight_;
+    label->SetLocalPosition(local);
+    StackingController* stacks = GetStackController();
+    if (stacks == nullptr) return;
+    const float rest = label->position().y;
+    float top = std::max(StackTop(stacks->grassStackParent, stacks->grassStackInitLocation, rest),
+                         StackTop(stacks->productstackParent, stacks->productStackInitLocation, rest));
+    if (top + kCashTextClearance <= rest) return;
+    engine::Vector3 at = label->position();
+    at.y = top + kCashTextClearance;
+    label->SetPosition(at);
 }
 
 void PlayerController::MoveAwayAfterUnlock(engine::Vector3 position) {

@@ -1,6 +1,7 @@
 #pragma once
 // The farmer's hub: his movement, animation and stack; the grass cutter; the speed and capacity
 // boosts; the floating pickup text; the walk through the level gate.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,10 @@ public:
     }
 
 private:
+    // Lifts the pickup text above the taller of his stacks: over a tall stack it would cover the
+    // stack and its "MAX" label.
+    void RaiseCashTextAboveStacks();
+    std::optional<float> cashTextHeight_;  // the pickup text's authored height over him
     static void SetAllActive(const std::vector<engine::Ref<engine::GameObject>>& objects, bool value);
     void PlayBoostEffects();
     void PlayCutterSwap();

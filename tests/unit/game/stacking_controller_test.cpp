@@ -12,6 +12,7 @@
 #include "platform/camera/camera.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/ui/text.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -296,6 +297,28 @@ TEST_F(StackingControllerTest, TheStartCashVolumeCollectsTheStartPileForTheFarme
     pile->CashCollect();  // the pile's own volume, on the same step
     Seconds(2);
     EXPECT_EQ(scene.economy->GetMainCash(), 4 * scene.economy->baseCashAmount);
+}
+
+// Over a tall stack the pickup text ("15$") sat inside the carried bundles and over "MAX".
+TEST_F(StackingControllerTest, ThePickupTextFloatsAboveTheTallerStackAndBackOverHisHeadWithout) {
+    GameObject* text = GameObject::Create("CashText", farmer.object->transform());
+    text->transform()->SetLocalPosition({0, 2.4f, 0});
+    player->cashText = text->AddComponent<engine::RichTextLabel>();
+    const float head = farmer.object->transform()->position().y + 2.4f;
+    player->SetCash("5");
+    EXPECT_NEAR(text->transform()->position().y, head, 1e-4f) << "a short stack leaves it where it is authored";
+
+    for (int i = 0; i < 10; ++i) Carry(farmer, {Type::grass});
+    Carry(farmer, {Type::milkBottle});
+    const float bundlesTop = farmer.stack->grassStackParent->TransformPoint(farmer.stack->grassStackInitLocation).y;
+    ASSERT_GT(bundlesTop + 1, head);
+    player->SetCash("15");
+    EXPECT_NEAR(text->transform()->position().y, bundlesTop + 1, 1e-4f);
+
+    farmer.stack->grassStack.clear();
+    farmer.stack->grassStackInitLocation = {};
+    player->SetCash("20");
+    EXPECT_NEAR(text->transform()->position().y, head, 1e-4f);
 }
 
 TEST_F(StackingControllerTest, FlowerAreasTakeFromTheBundleStack) {
