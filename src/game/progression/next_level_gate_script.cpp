@@ -42,7 +42,7 @@ void NextLevelGateScript::OnGateUnlock() {
 }
 
 void NextLevelGateScript::LetMovePlayerToNextLevel() {
-    engine::Log::Info("Next Level");
+    engine::Log::Debug("Next Level");
     StartCoroutine(WalkOut());
 }
 
