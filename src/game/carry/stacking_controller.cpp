@@ -381,6 +381,13 @@ void StackingController::OnTriggerEnter(engine::Collider* other) {
 void StackingController::OnTriggerStay(engine::Collider* other) {
     GameObject* object = other->gameObject();
     if (object->CompareTag("cuttingPhase")) ShowCutterIfEmptyHanded();
+    // A bundle the cutter threw under his feet becomes pickable ("bundle") only after its first
+    // moments, while he already stands over it: since carriers and bundles pass through each other
+    // nothing pushes it out for a fresh entry, so it is taken on the stay (with room only, so a
+    // full stack does not keep showing its label).
+    if (object->CompareTag("bundle") && (playerType == PlayerType::Player || playerType == PlayerType::GrassPicker) &&
+        !Full(grassStack, GetStackLimit()))
+        GrassBundleLogic(object);
     if (playerType == PlayerType::PickupCustomer && !PickupRunning())
         if (IDropArea* area = object->GetComponent<IDropArea>(); area && area->HasItem())
             rot = StartCoroutine(PickProductAI(area));

@@ -321,6 +321,21 @@ TEST_F(StackingControllerTest, ThePickupTextFloatsAboveTheTallerStackAndBackOver
     EXPECT_NEAR(text->transform()->position().y, head, 1e-4f);
 }
 
+TEST_F(StackingControllerTest, ABundleThatBecomesPickableUnderHisFeetIsTakenOnTheStayWhileThereIsRoom) {
+    ProductScript* bundle = MakeItem(Type::grass);  // "Untagged": just thrown
+    farmer.stack->OnTriggerEnter(ColliderOf(bundle));
+    EXPECT_EQ(farmer.bundles(), 0);
+    bundle->gameObject()->SetTag("bundle");
+    farmer.stack->OnTriggerStay(ColliderOf(bundle));
+    EXPECT_EQ(farmer.bundles(), 1);
+
+    farmer.stack->stackLimit = 1;  // full: a stay leaves the next one where it lies
+    ProductScript* next = ReadyBundle();
+    farmer.stack->OnTriggerStay(ColliderOf(next));
+    EXPECT_EQ(farmer.bundles(), 1);
+    EXPECT_TRUE(next->gameObject()->CompareTag("bundle"));
+}
+
 TEST_F(StackingControllerTest, FlowerAreasTakeFromTheBundleStack) {
     Carry(farmer, {Type::flower, Type::grass, Type::flower});
     TestDropArea* drop = MakeArea(Type::flower, 5);
