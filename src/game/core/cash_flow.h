@@ -2,7 +2,7 @@
 // Where a change of the cash balance comes from or goes to. Every change of the balance names one
 // (EconomyManager::CashMoved), so a ledger that sums the changes by flow adds up to the balance:
 // opening cash + everything earned - everything spent = the cash now. A new earner or spender
-// (upgrades, hires, trucks) adds its flow here and passes it where it moves the money.
+// (hires, trucks) adds its flow here and passes it where it moves the money.
 #include <cstdint>
 
 #include "platform/core/field_rules.h"
@@ -13,6 +13,7 @@ enum class CashFlow : int32_t {
     customers,  // the notes of sales, collected from a station's pile
     rewards,    // cash bursts of rewards (CollectAnim)
     zones,      // paid into unlock zones
+    upgrades,   // paid for upgrade levels: a station, a panel row, the income level
 };
 
 namespace engine {
@@ -22,6 +23,7 @@ template <> struct EnumNames<CashFlow> {
                                              {"startCash", T::startCash},
                                              {"customers", T::customers},
                                              {"rewards", T::rewards},
-                                             {"zones", T::zones}};
+                                             {"zones", T::zones},
+                                             {"upgrades", T::upgrades}};
 };
 }  // namespace engine

@@ -34,7 +34,7 @@ void IncreaseIncome::GetValue() {
 void IncreaseIncome::AddIncome() {
     EconomyManager* economy = EconomyManager::instance.get();
     if (economy == nullptr || economy->GetMainCash() < baseValue) return;
-    economy->DeductFromMainCash(baseValue);
+    economy->Spend(baseValue, CashFlow::upgrades);
     engine::PrefStore::SetInt(SavedKeys::kIncomeValue, Level() + 1);
     if (!fillValue) {  // nothing to fill: the rest follows at once
         Filled();

@@ -53,7 +53,7 @@ void UpgradeOptionScript::UnlockByCash() {
         if (UiManager::instance) UiManager::instance->OpenInAppPanel();
         return;
     }
-    economy->DeductFromMainCash(currentUnlockAmount);
+    economy->Spend(currentUnlockAmount, CashFlow::upgrades);
     Unlock();
 }
 

@@ -156,7 +156,7 @@ void UpgradeTriggerScript::TakeCash(int32_t movedSoFar) {
     const int32_t due = movedSoFar - _cashTaken;
     if (due == 0) return;
     _cashTaken = movedSoFar;
-    if (EconomyManager* economy = Economy()) economy->DeductFromMainCash(due);
+    if (EconomyManager* economy = Economy()) economy->Spend(due, CashFlow::upgrades);
 }
 
 // The balance and the price fall together over the same time and curve. The balance is charged by
