@@ -1,5 +1,6 @@
 #include "app/desktop/desktop_app.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -22,30 +23,10 @@ namespace desktop {
 
 namespace {
 
-bool ParseInt(const std::string& text, int& out) {
-    char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < 1 || value > 1000000000) return false;
-    out = int(value);
-    return true;
-}
-
-bool ParseFloat(const std::string& text, float& out) {
-    char* end = nullptr;
-    float value = std::strtof(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(value > 0) || value > 1e7f) return false;
-    out = value;
-    return true;
-}
-
-bool ParseSize(const std::string& text, int& width, int& height) {
-    size_t x = text.find('x');
-    int w = 0, h = 0;
-    if (x == std::string::npos || !ParseInt(text.substr(0, x), w) || !ParseInt(text.substr(x + 1), h) || w > 16384 || h > 16384)
-        return false;
-    width = w;
-    height = h;
-    return true;
+// A side of the window: 1 to 16384 pixels, digits only.
+bool ParseSide(std::string_view text, int& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && !text.starts_with('+') && out >= 1 && out <= 16384;
 }
 
 }  // namespace
@@ -74,37 +55,12 @@ std::string GeneratedAssetDirectory(const DesktopOptions& options) {
     return FARM_ASSET_DIR;
 }
 
-bool ParseDesktopFlag(const std::vector<std::string>& args, size_t& i, DesktopOptions& options, std::string& error) {
-    const std::string& flag = args[i];
-    if (flag == "--fullscreen") {
-        options.fullscreen = true;
-        return true;
-    }
-    if (flag != "--screenshot" && flag != "--frames" && flag != "--seconds" && flag != "--window" && flag != "--font" &&
-        flag != "--samples")
-        return false;
-    if (i + 1 >= args.size()) {
-        error = flag + " needs a value";
-        return true;
-    }
-    const std::string& value = args[++i];
-    if (flag == "--screenshot") {
-        options.screenshotPath = value;
-    } else if (flag == "--font") {
-        options.fontPath = value;
-    } else if (flag == "--frames") {
-        if (!ParseInt(value, options.frames)) error = "--frames wants a whole number of frames (1 or more), not '" + value + "'";
-    } else if (flag == "--samples") {
-        int samples = 0;
-        if (ParseInt(value, samples) && samples <= 16)
-            options.samples = samples;
-        else
-            error = "--samples wants a number of samples per pixel from 1 to 16, not '" + value + "'";
-    } else if (flag == "--seconds") {
-        if (!ParseFloat(value, options.seconds)) error = "--seconds wants a positive number of seconds, not '" + value + "'";
-    } else if (!ParseSize(value, options.width, options.height)) {
-        error = "--window wants WIDTHxHEIGHT in pixels (e.g. 540x960), not '" + value + "'";
-    }
+bool ParseWindowSize(std::string_view text, int& width, int& height) {
+    size_t x = text.find('x');
+    int w = 0, h = 0;
+    if (x == std::string_view::npos || !ParseSide(text.substr(0, x), w) || !ParseSide(text.substr(x + 1), h)) return false;
+    width = w;
+    height = h;
     return true;
 }
 
@@ -175,7 +131,7 @@ int RunDesktop(const DesktopOptions& options, const std::function<void()>& bootS
             engine::Log::Info("desktop: wrote ", options.screenshotPath, closed ? " (the window was closed)" : "");
         } else {
             engine::Log::Error("desktop: ", error);
-            status = 1;
+            status = 2;
         }
     }
     engine::Engine::Get().SendApplicationQuit();

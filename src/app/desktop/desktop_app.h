@@ -3,7 +3,7 @@
 // keyboard, draws its state and plays its sound. The game binary's main calls RunDesktop.
 #include <functional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace desktop {
 
@@ -27,14 +27,13 @@ struct DesktopOptions {
 bool DisplayAvailable();
 
 // Opens the window, calls `bootScene` to load the first scene, then runs frames until the window
-// closes or the frame or time limit is reached. 0 when it ran (and wrote its screenshot), 1 when the
-// screenshot could not be written, 2 when there is no display or no usable OpenGL (with a message).
+// closes or the frame or time limit is reached. 0 when it ran (and wrote its screenshot), 2 when the
+// screenshot could not be written or there is no display or no usable OpenGL (with a message).
 int RunDesktop(const DesktopOptions& options, const std::function<void()>& bootScene);
 
-// Reads the desktop flag at args[i] and its value: --screenshot FILE, --frames N, --seconds S,
-// --window WxH, --fullscreen, --font FILE, --samples N. True when args[i] is one of them (then `i`
-// is on its last argument); `error` says what is wrong with a bad or missing value.
-bool ParseDesktopFlag(const std::vector<std::string>& args, size_t& i, DesktopOptions& options, std::string& error);
+// Reads a window size "WIDTHxHEIGHT" (each side 1 to 16384 pixels); false, leaving both alone, when
+// the text is not one.
+bool ParseWindowSize(std::string_view text, int& width, int& height);
 
 // Where the generated pictures and sounds are: the option, else "assets" beside the running
 // binary, else the build tree that made this library.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+
+#include "platform/core/file_write.h"
 
 #include "app/desktop/gltf_model.h"
 #include "platform/core/log.h"
@@ -647,11 +650,16 @@ bool Renderer::Screenshot(const std::string& path, std::string& error) const {
 
 bool Renderer::WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb,
                         std::string& error) {
-    if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3)) {
-        error = "cannot write " + path;
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 3, rgb.data(), width * 3)) {
+        error = "cannot encode the picture for " + path;
         return false;
     }
-    return true;
+    error = engine::WriteWholeFile(path, png);
+    return error.empty();
 }
 
 }  // namespace desktop

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <fstream>
+
+#include "platform/core/file_write.h"
 #include <iterator>
 
 namespace desktop {
@@ -45,13 +47,8 @@ bool WriteWav(const std::string& path, const PcmClip& clip, std::string& error) 
     Put32(out, dataBytes);
     for (int16_t s : clip.samples) Put16(out, uint16_t(s));
 
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
-    if (!file) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    error = engine::WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()));
+    return error.empty();
 }
 
 bool ReadWav(const std::string& path, PcmClip& clip, std::string& error) {

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "app/headless/script.h"
 #include "game/game_components.h"
 #include "platform/core/engine.h"
+#include "platform/core/file_write.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/data/assets.h"
@@ -65,10 +65,8 @@ int PrintEvents(const Options& options) {
     return kExitOk;
 }
 
-bool WriteDump(const std::string& path, const ComponentRegistry& registry) {
-    std::ofstream out(path);
-    out << DumpText(DumpState(registry, SceneManager::loader()));
-    return static_cast<bool>(out);
+std::string WriteDump(const std::string& path, const ComponentRegistry& registry) {
+    return WriteWholeFile(path, DumpText(DumpState(registry, SceneManager::loader())));
 }
 
 // No script: the scene, then the asked run length (a second by default).
@@ -112,10 +110,8 @@ int RunWindow(const Options& options) {
 constexpr double kDefaultAutoplayMinutes = 10;
 constexpr int kFirstFarmScene = 2;  // farm n is the scene with build index 2 + n
 
-bool WriteReport(const std::string& path, const autoplay::Run& run) {
-    std::ofstream out(path);
-    out << run.Report().dump(1) << '\n';
-    return static_cast<bool>(out);
+std::string WriteReport(const std::string& path, const autoplay::Run& run) {
+    return WriteWholeFile(path, run.Report().dump(1) + '\n');
 }
 
 // A fresh game on the asked farm, one of the level scenes the build lists: only in a store that
@@ -164,8 +160,8 @@ int RunAutoplay(const Options& options, bool windowed) {
         }
     }
     run->Finish(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
-    if (!options.reportFile.empty() && !WriteReport(options.reportFile, *run))
-        return Refuse("cannot write the report to '" + options.reportFile + "'");
+    if (!options.reportFile.empty())
+        if (std::string error = WriteReport(options.reportFile, *run); !error.empty()) return Refuse("the report: " + error);
     return code;
 }
 
@@ -214,6 +210,16 @@ int RunScriptThenScreenshot(const Options& options, const ComponentRegistry& reg
     return desktop::RunDesktop(window, {});
 }
 
+// The scenes --scene can name, from the assets' scene list, for --help.
+std::string SceneListText(const ComponentRegistry& registry, const std::string& assetsDir) {
+    if (LoadResult configured = SceneManager::Configure(registry, std::make_shared<DirectoryAssets>(assetsDir)); !configured)
+        return "scenes: none listed (" + configured.error + ")\n";
+    std::string text = "scenes in " + assetsDir + " (--scene N):\n";
+    for (int i = 0; i < SceneManager::sceneCountInBuildSettings(); ++i)
+        text += "  " + std::to_string(i) + "  " + SceneManager::GetSceneByBuildIndex(i).name + "\n";
+    return text;
+}
+
 }  // namespace
 
 int Main(int argc, const char* const* argv) {
@@ -223,8 +229,10 @@ int Main(int argc, const char* const* argv) {
         std::cerr << "farmstead: " << error << '\n' << Usage(program);
         return kExitError;
     }
+    const ComponentRegistry& registry = GameRegistry();
+    std::string assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
     if (options.help) {
-        std::cout << Usage(program);
+        std::cout << Usage(program) << SceneListText(registry, assetsDir);
         return kExitOk;
     }
     // The game's debug lines only when asked for: among the progress lines they are noise.
@@ -246,8 +254,6 @@ int Main(int argc, const char* const* argv) {
     ServiceFiles::SetDirectory(dataDir);
     if (!windowed) MainThreadQueue::SetLockstep(kLockstepWallLimitSeconds);
 
-    const ComponentRegistry& registry = GameRegistry();
-    std::string assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
     auto assets = std::make_shared<DirectoryAssets>(assetsDir);
     Assets::Use(assets);
     if (LoadResult configured = SceneManager::Configure(registry, assets); !configured) return Refuse(configured.error);
@@ -262,8 +268,8 @@ int Main(int argc, const char* const* argv) {
                : script             ? RunScript(options, registry)
                : windowed           ? RunWindow(options)
                                     : RunScene(options);
-    if (!options.dumpFile.empty() && code != kExitError && !WriteDump(options.dumpFile, registry))
-        code = Refuse("cannot write the dump to '" + options.dumpFile + "'");
+    if (!options.dumpFile.empty() && code != kExitError)
+        if (std::string error = WriteDump(options.dumpFile, registry); !error.empty()) code = Refuse("the dump: " + error);
     Engine::Get().SendApplicationQuit();
     Engine::Get().Reset();
     // Saved keys that never reached the disk are an I/O error, not a quiet success.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <filesystem>
 #include <string_view>
-#include <vector>
 
 namespace headless {
 
@@ -24,10 +23,10 @@ std::string Usage(const std::string& program) {
            "       [--data-dir DIR] [--assets DIR] [--seed N] [--dump FILE]\n"
            "       [--autoplay [--minutes M] [--start-farm N] [--report FILE]] [--verbose]\n"
            "  --headless     run without a window at fixed 1/60 s frames\n"
-           "  --scene N      the scene to load by build index (default 0); not with --script\n"
+           "  --scene N      the scene to load by build index (default 0, listed below); not with --script\n"
            "  --script FILE  play a scenario script; it loads scenes itself ('load N')\n"
            "  --frames N     frames to run without a script (default: 1 second)\n"
-           "  --seconds S    game seconds to run without a script\n"
+           "  --seconds S    game seconds to run without a script (in the window: wall-clock seconds)\n"
            "  --data-dir DIR where the saved game lives (default $XDG_DATA_HOME/farmstead)\n"
            "  --assets DIR   the assets folder (default " +
            DefaultAssetsDir() +
@@ -44,6 +43,8 @@ std::string Usage(const std::string& program) {
            "  --screenshot FILE  write the last frame of a windowed run (--frames/--seconds) as PNG;\n"
            "                 with --script, the frame where the script leaves the game\n"
            "  --samples N    samples per pixel for smooth edges (default 4; 1: none, the cheapest frames)\n"
+           "  --font FILE    the font of the window's texts (default DejaVu Sans Bold)\n"
+           "  every flag's value may follow it (--scene 2) or be joined to it with '=' (--scene=2)\n"
            "exit codes: 0 ok, 1 a scenario expectation failed, 2 usage, data or I/O error\n";
 }
 
@@ -66,9 +67,11 @@ std::string ParseOptions(int argc, const char* const* argv, Options& out) {
             value = arg.substr(eq + 1);
             inlineValue = true;
         }
+        // The value follows the flag (--flag VALUE) or is part of it (--flag=VALUE); a flag that
+        // follows is never taken for a value.
         auto takesValue = [&](std::string& error) {
             if (inlineValue) return true;
-            if (i + 1 >= argc) {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).starts_with("--")) {
                 error = std::string(flag) + " needs a value";
                 return false;
             }
@@ -123,11 +126,20 @@ std::string ParseOptions(int argc, const char* const* argv, Options& out) {
             if (!takesValue(error)) return error;
             if (!ParseNumber(value, out.seconds) || !std::isfinite(out.seconds) || out.seconds < 0)
                 return "--seconds needs a number of seconds, got '" + std::string(value) + "'";
-        } else if (arg == "--window" || arg == "--fullscreen" || arg == "--screenshot" || arg == "--font" || arg == "--samples") {
-            std::vector<std::string> args(argv, argv + argc);
-            size_t at = static_cast<size_t>(i);
-            if (!desktop::ParseDesktopFlag(args, at, out.window, error)) return error;
-            i = static_cast<int>(at);
+        } else if (flag == "--fullscreen" && !inlineValue) {
+            out.window.fullscreen = true;
+        } else if (flag == "--window") {
+            if (!takesValue(error)) return error;
+            if (!desktop::ParseWindowSize(value, out.window.width, out.window.height))
+                return "--window needs WIDTHxHEIGHT in pixels from 1 to 16384 (e.g. 540x960), got '" + std::string(value) + "'";
+        } else if (flag == "--screenshot" || flag == "--font") {
+            if (!takesValue(error)) return error;
+            if (value.empty()) return std::string(flag) + " needs a non-empty value";
+            (flag == "--screenshot" ? out.window.screenshotPath : out.window.fontPath) = value;
+        } else if (flag == "--samples") {
+            if (!takesValue(error)) return error;
+            if (!ParseNumber(value, out.window.samples) || out.window.samples < 1 || out.window.samples > 16)
+                return "--samples needs a number of samples per pixel from 1 to 16, got '" + std::string(value) + "'";
         } else {
             return "unknown argument '" + std::string(arg) + "'";
         }

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <csignal>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <unordered_map>
@@ -14,9 +13,11 @@
 #include "game/player/joystick_controls.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
+#include "platform/core/file_write.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/data/component_registry.h"
+#include "platform/data/json_parse.h"
 #include "platform/data/object_fields.h"
 #include "platform/data/object_paths.h"
 #include "platform/data/scene_loader.h"
@@ -215,8 +216,11 @@ Json ScenarioRunner::Value(const ScriptLine& line, size_t index) const {
     if (index >= line.words.size()) Error(line, "missing value");
     if (index + 1 == line.words.size() && line.words[index].quoted) return Json(line.words[index].text);
     std::string rest = line.RestFrom(index);
-    Json parsed = Json::parse(rest, nullptr, false);
-    if (!parsed.is_discarded()) return parsed;
+    try {
+        return ParseJson(rest, scriptName_);
+    } catch (const DataError& e) {
+        if (!IsSyntaxError(e)) Error(line, e.problem());  // JSON, but nested too deep or a number too big
+    }
     return Json(rest);
 }
 
@@ -289,6 +293,8 @@ void ScenarioRunner::CheckScene() {
 
 void ScenarioRunner::Frames(int count) {
     for (int i = 0; i < count; ++i) {
+        if (++framesRun_ > frameLimit_)
+            Error(*current_, "the script runs past its limit of " + std::to_string(frameLimit_) + " frames");
         input_.BeforeFrame();
         Engine::Get().Step(Engine::kHeadlessFrame);
         CheckScene();
@@ -334,7 +340,9 @@ void ScenarioRunner::Load(const ScriptLine& line) {
 
 void ScenarioRunner::Clock(const ScriptLine& line) {
     WallClock::TimePoint now;
-    if (!WallClock::Parse(line.words[1].text, now)) Error(line, "expected a time YYYY-MM-DDTHH:MM:SS, got '" + line.words[1].text + "'");
+    if (!WallClock::Parse(line.words[1].text, now))
+        Error(line, "expected a time YYYY-MM-DDTHH:MM:SS from " + std::to_string(WallClock::kFirstYear) + " to " +
+                        std::to_string(WallClock::kLastYear) + ", got '" + line.words[1].text + "'");
     WallClock::Set(now);
 }
 
@@ -413,9 +421,8 @@ void ScenarioRunner::Call(const ScriptLine& line) {
 }
 
 void ScenarioRunner::Dump(const ScriptLine& line) {
-    std::ofstream out(line.words[1].text);
-    out << DumpText(DumpState(registry_, SceneManager::loader()));
-    if (!out) Error(line, "cannot write '" + line.words[1].text + "'");
+    std::string error = WriteWholeFile(line.words[1].text, DumpText(DumpState(registry_, SceneManager::loader())));
+    if (!error.empty()) Error(line, error);
 }
 
 // ---------------------------------------------------------------- input

@@ -3,8 +3,10 @@
 // input, waits at fixed frames and expectations. The first failed expectation stops the run with
 // exit code 1; a line the runner cannot carry out (unknown command, missing argument, unknown path,
 // a scene that does not load) stops it with exit code 2. Messages name the script's line.
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,9 @@ public:
 
     // Runs every line; returns the exit code, with the message of what stopped the run.
     int Run(const std::vector<ScriptLine>& lines, std::string& message);
+    // A run that steps more frames than this stops with exit code 2 (the fuzz target's bound on
+    // "wait 1e30"); by default there is no limit.
+    void LimitFrames(std::int64_t frames) { frameLimit_ = frames; }
 
 private:
     struct Stop {
@@ -124,6 +129,8 @@ private:
     int expectations_ = 0;
     CaptureFrame capture_;
     std::optional<PictureStats> lastPicture_;
+    std::int64_t framesRun_ = 0;
+    std::int64_t frameLimit_ = std::numeric_limits<std::int64_t>::max();
 };
 
 }  // namespace headless

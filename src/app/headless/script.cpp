@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace headless {
 
@@ -46,20 +49,30 @@ std::string SplitLine(const std::string& text, int number, ScriptLine& out) {
     return {};
 }
 
-std::string ReadScript(const std::string& path, const std::string& shownAs, std::vector<ScriptLine>& lines) {
-    std::ifstream in(path);
-    if (!in) return path + ": cannot be read: " + std::strerror(errno);
-    std::string text;
+std::string ParseScript(const std::string& text, const std::string& shownAs, std::vector<ScriptLine>& lines) {
+    std::istringstream in(text);
+    std::string lineText;
     int number = 0;
-    while (std::getline(in, text)) {
+    while (std::getline(in, lineText)) {
         ++number;
+        // Some editors begin a UTF-8 file with a byte-order mark; scene files may have one too.
+        if (number == 1 && lineText.starts_with("\xEF\xBB\xBF")) lineText.erase(0, 3);
         ScriptLine line;
-        if (std::string error = SplitLine(text, number, line); !error.empty())
+        if (std::string error = SplitLine(lineText, number, line); !error.empty())
             return shownAs + ":" + std::to_string(number) + ": " + error;
         if (!line.words.empty()) lines.push_back(std::move(line));
     }
-    if (in.bad()) return path + ": cannot be read: " + std::strerror(errno);
     return {};
+}
+
+std::string ReadScript(const std::string& path, const std::string& shownAs, std::vector<ScriptLine>& lines) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return path + ": cannot be read: it is a folder";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return path + ": cannot be read: " + std::strerror(errno);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return path + ": cannot be read: " + std::strerror(errno);
+    return ParseScript(text, shownAs, lines);
 }
 
 }  // namespace headless

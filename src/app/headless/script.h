@@ -22,7 +22,10 @@ struct ScriptLine {
 
 // Splits one line; returns what is wrong with it (an unclosed quote), empty when fine.
 std::string SplitLine(const std::string& text, int number, ScriptLine& out);
-// Reads a script file; the error names it as `shownAs` with the line.
+// Splits a script's text into its lines of words (a UTF-8 byte-order mark is skipped); the error
+// names the script as `shownAs` with the line.
+std::string ParseScript(const std::string& text, const std::string& shownAs, std::vector<ScriptLine>& lines);
+// Reads a script file and parses it.
 std::string ReadScript(const std::string& path, const std::string& shownAs, std::vector<ScriptLine>& lines);
 
 }  // namespace headless

@@ -25,7 +25,7 @@ void AudioSource::Play() {
         return;
     }
     StopMain();
-    Start(clip, 1, false, 0);
+    StartVoice(clip, 1, false, 0);
 }
 
 void AudioSource::PlayDelayed(float seconds) {
@@ -38,7 +38,7 @@ void AudioSource::PlayDelayed(float seconds) {
         return;
     }
     StopMain();
-    Start(clip, 1, false, std::max(0.0f, seconds));
+    StartVoice(clip, 1, false, std::max(0.0f, seconds));
 }
 
 void AudioSource::PlayOneShot(const std::string& oneShotClip, float volumeScale) {
@@ -50,7 +50,7 @@ void AudioSource::PlayOneShot(const std::string& oneShotClip, float volumeScale)
         Log::Warning("AudioSource on '", gameObject()->name(), "': PlayOneShot without a clip");
         return;
     }
-    Start(oneShotClip, std::max(0.0f, volumeScale), true, 0);
+    StartVoice(oneShotClip, std::max(0.0f, volumeScale), true, 0);
 }
 
 void AudioSource::Stop() {
@@ -72,7 +72,7 @@ float AudioSource::time() const {
     return 0;
 }
 
-void AudioSource::Start(std::string voiceClip, float volumeScale, bool oneShot, double delay) {
+void AudioSource::StartVoice(std::string voiceClip, float volumeScale, bool oneShot, double delay) {
     Voice voice;
     voice.id = AudioSystem::Get().NextVoiceId();
     voice.length = AudioClips::Length(voiceClip);

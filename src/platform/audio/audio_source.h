@@ -72,7 +72,7 @@ private:
         float sentPitch = -1;
     };
 
-    void Start(std::string voiceClip, float volumeScale, bool oneShot, double delay);
+    void StartVoice(std::string voiceClip, float volumeScale, bool oneShot, double delay);
     void Begin(Voice& voice);
     void End(const Voice& voice);
     float VolumeOf(const Voice& voice) const;

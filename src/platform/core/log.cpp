@@ -19,6 +19,28 @@ const char* Prefix(LogLevel level) {
 }
 }  // namespace
 
+std::string EscapedForLog(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            out += escape;
+        }
+    }
+    return out;
+}
+
 void Log::Write(LogLevel level, const std::string& line) {
     if (g_listener) g_listener(level, line);
     if (level >= g_minimum) std::fprintf(stderr, "%s%s\n", Prefix(level), line.c_str());

@@ -5,8 +5,13 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace engine {
+
+// Outside text (a URL, a key, a file's content) as a log line may show it: control characters
+// become escapes (\n, \t, \x1b), so the text cannot break a line or forge one.
+std::string EscapedForLog(std::string_view text);
 
 enum class LogLevel { Debug, Info, Warning, Error };
 

@@ -46,7 +46,10 @@ public:
     static TimePoint Now();
     static void Set(TimePoint now);
     static void UseSystemClock();
-    // "YYYY-MM-DDTHH:MM:SS" in UTC; false when the text is not such a time.
+    // The years a set clock may show: the clock counts nanoseconds in 64 bits, which end in 2262.
+    static constexpr int kFirstYear = 1970, kLastYear = 2261;
+    // "YYYY-MM-DDTHH:MM:SS" in UTC; false when the text is not such a time or its year is outside
+    // kFirstYear to kLastYear.
     static bool Parse(const std::string& text, TimePoint& out);
     static std::string ToIso(TimePoint t);
 };

@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/data/component_registry.h"
+#include "platform/data/json_parse.h"
 #include "platform/data/object_fields.h"
 #include "platform/data/object_paths.h"
 
@@ -21,17 +22,6 @@ std::vector<GameObject*> ChildrenOf(const GameObject* object) {
     std::vector<GameObject*> children;
     for (Transform* child : object->transform()->children()) children.push_back(child->gameObject());
     return children;
-}
-
-Json ParseOrThrow(const std::string& text, const std::string& displayName) {
-    try {
-        return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> from "parse error" on.
-        std::string message = e.what();
-        if (size_t start = message.find("] "); start != std::string::npos) message = message.substr(start + 2);
-        throw DataError(displayName, "", "invalid JSON: " + message);
-    }
 }
 
 std::string Join(std::initializer_list<const char*> names) {
@@ -66,6 +56,19 @@ public:
         : loader_(loader), holder_(holder), ctx_{file, loader.registry(), *this}, checks_{file} {}
 
     void Build(const Json& document, bool singleRoot) {
+        try {
+            BuildDocument(document, singleRoot);
+        } catch (const Json::exception& e) {
+            // The reads check each value's kind first; whatever the library still refuses is bad data.
+            throw DataError(ctx_.file, "", e.what());
+        }
+    }
+
+    GameObject* FindObject(std::string_view path) const override { return FindByPath(roots_, path); }
+    GameObject* FindTemplate(std::string_view name) override { return loader_.TemplateForReference(name); }
+
+private:
+    void BuildDocument(const Json& document, bool singleRoot) {
         JsonPath root;
         if (!document.is_object()) json_read::FailExpected(ctx_, root, "an object {\"objects\": [...]}", document);
         for (const auto& [key, value] : document.items())
@@ -83,10 +86,6 @@ public:
         Fill();
     }
 
-    GameObject* FindObject(std::string_view path) const override { return FindByPath(roots_, path); }
-    GameObject* FindTemplate(std::string_view name) override { return loader_.TemplateForReference(name); }
-
-private:
     struct ComponentEntry {
         const Json* json;
         std::string pointer;
@@ -102,7 +101,7 @@ private:
     struct Grid {
         int rows = 1, columns = 1;
         float spacingX = 1, spacingZ = 1;
-        int count() const { return rows * columns; }
+        std::int64_t count() const { return std::int64_t{rows} * columns; }
     };
 
     // ---------------------------------------------------------------- pass 1: objects
@@ -148,6 +147,7 @@ private:
         CheckKeys(entry, at, kObjectKeys, "an object");
         auto name = entry.find("name");
         if (name == entry.end()) ctx_.Fail(at, "an object needs a \"name\"");
+        CountObjects(1, at);
         JsonPath nameAt(at, "name");
         GameObject* object =
             Engine::Get().CreateObject(json_read::String(*name, ctx_, nameAt), parent, SceneMembership::Template);
@@ -230,11 +230,15 @@ private:
             if (!it->is_array()) json_read::FailExpected(ctx_, overridesAt, "a list of overrides", *it);
             overrides = &*it;
         }
+        {
+            JsonPath gridAt(at, "grid");
+            CountObjects(grid.count() * TreeSize(source), entry.contains("grid") ? gridAt : at);
+        }
         std::string pointer = at.Text();
         for (int row = 0; row < grid.rows; ++row)
             for (int column = 0; column < grid.columns; ++column) {
                 GameObject* copy = Engine::Get().Instantiate(source, parent);
-                int index = row * grid.columns + column;
+                std::int64_t index = std::int64_t{row} * grid.columns + column;
                 copy->SetName(grid.count() > 1 ? name + " (" + std::to_string(index) + ")" : name);
                 ReadCommon(copy, entry, at);
                 if (grid.count() > 1) {
@@ -248,6 +252,26 @@ private:
                 }
                 if (overrides) instances_.push_back({overrides, pointer, copy, templateName});
             }
+    }
+
+    // Stops a file (a huge grid, above all) before it builds more objects than kMaxObjectsPerFile.
+    void CountObjects(std::int64_t more, const JsonPath& at) {
+        created_ += more;
+        if (created_ > kMaxObjectsPerFile)
+            ctx_.Fail(at, "the file would create " + std::to_string(created_) + " objects, more than the " +
+                              std::to_string(kMaxObjectsPerFile) + " one file may");
+    }
+
+    static std::int64_t TreeSize(const GameObject* root) {
+        std::int64_t size = 0;
+        std::vector<const Transform*> open = {root->transform()};
+        while (!open.empty()) {
+            const Transform* at = open.back();
+            open.pop_back();
+            ++size;
+            for (const Transform* child : at->children()) open.push_back(child);
+        }
+        return size;
     }
 
     // ---------------------------------------------------------------- pass 2: fields
@@ -316,6 +340,7 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<ComponentEntry> components_;
     std::vector<InstanceEntry> instances_;
+    std::int64_t created_ = 0;
 };
 
 std::string TemplateFile(std::string_view name) { return "templates/" + std::string(name) + ".json"; }
@@ -356,7 +381,7 @@ std::string SceneLoader::ReadFile(const std::string& relativeFile, std::string& 
 
 std::string SceneLoader::Parse(const std::string& text, const std::string& displayName, Json& document) {
     try {
-        document = ParseOrThrow(text, displayName);
+        document = ParseJson(text, displayName);
         return {};
     } catch (const DataError& e) {
         return e.what();
@@ -449,6 +474,8 @@ GameObject* SceneLoader::TemplateForCopy(std::string_view name, const ReadContex
         for (size_t j = i; j < loading_.size(); ++j) chain += loading_[j].name + " -> ";
         ctx.Fail(at, "template cycle: " + chain + std::string(name));
     }
+    if (loading_.size() >= kMaxTemplateDepth)
+        ctx.Fail(at, "templates placed inside one another more than " + std::to_string(kMaxTemplateDepth) + " deep");
     if (!IsSafeAssetName(TemplateFile(name))) ctx.Fail(at, "bad template name '" + std::string(name) + "'");
     GameObject* root = LoadTemplate(std::string(name));
     if (root == nullptr)
@@ -476,7 +503,7 @@ GameObject* SceneLoader::LoadTemplate(const std::string& name) {
     std::optional<std::string> text = assets_->Read(relative);
     if (!text) return nullptr;
     std::string displayName = assets_->DisplayName(relative);
-    Json document = ParseOrThrow(*text, displayName);
+    Json document = ParseJson(*text, displayName);
     GameObject* holder = NewHolder("template " + name);
     loading_.push_back({name, holder});
     try {

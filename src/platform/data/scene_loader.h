@@ -5,6 +5,7 @@
 // reference resolved and every field rule checked, before anything goes live; a file with an error
 // leaves nothing behind. Templates load on first use and stay, as template objects, until the engine
 // resets; placing one copies it with Instantiate, so copies cost no JSON parsing.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,12 @@
 #include "platform/data/json_read.h"
 
 namespace engine {
+
+// Limits that keep a broken or hostile file from exhausting the stack or the memory: templates
+// placed inside one another (each level is a recursion of the loader), and the objects one file
+// creates with its entries, grid copies and the objects inside the templates it places.
+inline constexpr std::size_t kMaxTemplateDepth = 32;
+inline constexpr std::int64_t kMaxObjectsPerFile = 100000;
 
 class ComponentRegistry;
 class GameObject;

@@ -224,6 +224,8 @@ LoadResult ReadSceneList(const AssetSource& assets, const ComponentRegistry& reg
         }
     } catch (const DataError& e) {
         return {e.what()};
+    } catch (const Json::exception& e) {
+        return {FormatDataError(display, "", e.what())};
     }
     return {};
 }

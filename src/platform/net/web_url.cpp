@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/core/log.h"
+
 namespace engine {
 
 namespace {
@@ -68,7 +70,7 @@ std::string UrlForLog(const std::string& url) {
     constexpr size_t kLongest = 200;
     if (shown.size() > kLongest) shown = shown.substr(0, kLongest) + "...";
     if (cut != std::string::npos) shown += "?...";
-    return shown;
+    return EscapedForLog(shown);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "data_fixture.h"
 #include "platform/core/transform.h"
+#include "platform/data/json_parse.h"
 #include "platform/data/object_paths.h"
 
 namespace data_test {
@@ -137,7 +138,34 @@ const BrokenCase kBroken[] = {
      "/objects/0/overrides/0: an override needs \"value\""},
     {"grid of zero rows", R"({"objects": [{"template": "Pen", "grid": {"rows": 0, "columns": 2}}]})",
      "/objects/0/grid/rows: expected an integer from 1 to 100000, got 0"},
+    {"number beyond double range", R"({"objects": [{"name": "A", "components": [{"type": "Feeder", "portions": 1e400}]}]})",
+     "/objects/0/components/0/portions: number overflow parsing '1e400'"},
+    {"negative number beyond double range", R"({"objects": [{"name": "A", "transform": {"position": [0, -2e308, 0]}}]})",
+     "/objects/0/transform/position/1: number overflow parsing '-2e308'"},
+    // rows x columns overflows an int; each copy of Pen is two objects.
+    {"grid beyond the object cap", R"({"objects": [{"template": "Pen", "grid": {"rows": 100000, "columns": 100000}}]})",
+     "/objects/0/grid: the file would create 20000000000 objects, more than the 100000 one file may"},
+    {"grid children beyond the object cap",
+     R"({"objects": [{"template": "Pen", "grid": {"rows": 1, "columns": 49999}, "children": [{"name": "Sign"}, {"name": "Post"}]}]})",
+     "/objects/0/children/0: the file would create 100001 objects, more than the 100000 one file may"},
 };
+
+// Text nested `depth` deep: `open` repeated, the innermost value, `close` repeated.
+std::string Nested(const std::string& before, const std::string& open, const std::string& inner, const std::string& close,
+                   const std::string& after, int depth) {
+    std::string text = before;
+    for (int i = 0; i < depth; ++i) text += open;
+    text += inner;
+    for (int i = 0; i < depth; ++i) text += close;
+    return text + after;
+}
+
+// The pointer of the first container past the depth limit: `step` repeated.
+std::string DeepPointer(const std::string& base, const std::string& step, size_t levels) {
+    std::string pointer = base;
+    for (size_t i = 0; i < levels; ++i) pointer += step;
+    return pointer;
+}
 
 class BrokenFiles : public DataTest {
 protected:
@@ -161,6 +189,43 @@ TEST_F(BrokenFiles, EachGivesItsErrorAndLeavesNothingBehind) {
     }
 }
 
+// Nesting far deeper than any farm (a hundred thousand levels once overflowed the stack) stops at
+// the documented depth with the path of the first container too deep.
+TEST_F(BrokenFiles, DeepNestingStopsAtTheDepthLimit) {
+    struct Case {
+        const char* what;
+        std::string scene, pointer;
+    };
+    const size_t inside = kMaxJsonDepth - 4;  // the levels of the file around the deep value
+    const Case cases[] = {
+        {"lists in a field", Nested(R"({"objects": [{"name": "A", "components": [{"type": "Kinds", "weights": )", "[", "1", "]", "}]}]}", 100000),
+         DeepPointer("/objects/0/components/0/weights", "/0", kMaxJsonDepth - 5)},
+        {"children in children", Nested(R"({"objects": [)", R"({"name": "A", "children": [)", "", "]}", "]}", 100000),
+         DeepPointer("/objects/0", "/children/0", inside / 2 + 1)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LoadError(c.scene), std::string(kFile) + c.pointer + ": nested deeper than 64 levels of lists and objects") << c.what;
+        Frame();
+    }
+    // As deep as the limit allows still loads.
+    std::string deepest = Nested(R"({"objects": [)", R"({"name": "A", "children": [)", "", "]}", "]}", int(kMaxJsonDepth / 2 - 1));
+    EXPECT_EQ(LoadError(deepest), "");
+}
+
+// Each template placing the next: a chain of thousands once overflowed the stack.
+TEST_F(BrokenFiles, ALongChainOfTemplatesStopsAtTheTemplateDepthLimit) {
+    const int chain = 3000;
+    for (int i = 0; i < chain; ++i)
+        Template("Link" + std::to_string(i),
+                 R"({"objects": [{"name": "L", "children": [{"template": "Link)" + std::to_string(i + 1) + R"("}]}]})");
+    Template("Link" + std::to_string(chain), R"({"objects": [{"name": "End"}]})");
+    std::string deepest = "Link" + std::to_string(kMaxTemplateDepth - 1);
+    EXPECT_EQ(LoadError(R"({"objects": [{"template": "Link0"}]})"),
+              "assets/templates/" + deepest + ".json: /objects/0/children/0/template: templates placed inside one another more than 32 deep");
+    Frame();
+    EXPECT_EQ(LoadError(R"({"objects": [{"template": "Link)" + std::to_string(chain - kMaxTemplateDepth + 1) + R"("}]})"), "");
+}
+
 // Templates that are broken or that place themselves name their own file.
 TEST_F(BrokenFiles, BrokenTemplatesNameTheirOwnFile) {
     struct TemplateCase {
@@ -180,6 +245,8 @@ TEST_F(BrokenFiles, BrokenTemplatesNameTheirOwnFile) {
          "assets/templates/Coop.json: /objects/0/children/0/template: template cycle: Hen -> Coop -> Hen"},
         {"invalid JSON", "Torn", R"({"objects": [{"name": )",
          "assets/templates/Torn.json: invalid JSON: parse error at line 1, column 23: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        {"number beyond double range", "Huge", R"({"objects": [{"name": "Huge", "transform": {"scale": [1e999, 1, 1]}}]})",
+         "assets/templates/Huge.json: /objects/0/transform/scale/0: number overflow parsing '1e999'"},
     };
     Template("Coop", R"({"objects": [{"name": "Coop", "children": [{"template": "Hen"}]}]})");
     for (const TemplateCase& c : cases) {

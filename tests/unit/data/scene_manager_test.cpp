@@ -176,6 +176,7 @@ TEST_F(Scenes, ABrokenSceneListIsReported) {
          "assets/scenes/scenes.json: /passThrough/0: expected a pair of layer names [\"A\", \"B\"], got a list"},
         {R"({"scenes": ["A"], "layers": ["", "", "", "", "", "", "", "", "Ground"], "passThrough": [["Ground", "Loose"]]})",
          "assets/scenes/scenes.json: /passThrough/0/1: no layer is called 'Loose'"},
+        {R"({"scenes": ["A"], "layers": [1e400]})", "assets/scenes/scenes.json: /layers/0: number overflow parsing '1e400'"},
     };
     for (const Case& c : cases) {
         assets->Put("scenes/scenes.json", c.text);

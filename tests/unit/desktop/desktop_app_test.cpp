@@ -106,13 +106,26 @@ TEST_F(DesktopAppTest, ClosingRunsTheQuitCallsAndTimedRunsEndOnTime) {
     EXPECT_EQ(quits, 1);
 }
 
+// A screenshot that does not reach the disk is an I/O error (2) naming the file, never "wrote".
 TEST_F(DesktopAppTest, AScreenshotThatCannotBeWrittenIsAFailure) {
-    desktop::DesktopOptions options;
-    options.width = 64;
-    options.height = 64;
-    options.frames = 1;
-    options.screenshotPath = ::testing::TempDir() + "/no/such/dir/shot.png";
-    EXPECT_EQ(desktop::RunDesktop(options, {}), 1);
+    for (std::string path : {::testing::TempDir() + "/no/such/dir/shot.png", std::string("/dev/full")}) {
+        SCOPED_TRACE(path);
+        desktop::DesktopOptions options;
+        options.width = 64;
+        options.height = 64;
+        options.frames = 1;
+        options.screenshotPath = path;
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        LogLevel quiet = Log::MinimumLevel();
+        Log::SetMinimumLevel(LogLevel::Info);  // so a "wrote" line would show
+        int status = desktop::RunDesktop(options, {});
+        Log::SetMinimumLevel(quiet);
+        std::string output = ::testing::internal::GetCapturedStderr() + ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(status, 2);
+        EXPECT_NE(output.find("cannot write " + path), std::string::npos) << output;
+        EXPECT_EQ(output.find("wrote"), std::string::npos) << output;
+    }
 }
 
 TEST(DesktopApp, WithoutADisplayItSaysSoAndReturnsTwo) {
@@ -135,50 +148,17 @@ TEST(DesktopApp, WithoutADisplayItSaysSoAndReturnsTwo) {
     EXPECT_NE(output.find("no display"), std::string::npos) << output;
 }
 
-TEST(DesktopFlags, ReadsEachFlagAndItsValue) {
-    std::vector<std::string> args = {"--screenshot", "out.png", "--frames", "90",  "--window",
-                                     "960x540",      "--fullscreen", "--seconds", "2.5", "--font", "x.ttf", "--samples", "2", "--other"};
-    desktop::DesktopOptions options;
-    std::string error;
-    size_t i = 0;
-    std::vector<std::string> others;
-    for (; i < args.size(); ++i)
-        if (!desktop::ParseDesktopFlag(args, i, options, error)) others.push_back(args[i]);
-    EXPECT_EQ(error, "");
-    EXPECT_EQ(options.screenshotPath, "out.png");
-    EXPECT_EQ(options.frames, 90);
-    EXPECT_EQ(options.width, 960);
-    EXPECT_EQ(options.height, 540);
-    EXPECT_TRUE(options.fullscreen);
-    EXPECT_FLOAT_EQ(options.seconds, 2.5f);
-    EXPECT_EQ(options.fontPath, "x.ttf");
-    EXPECT_EQ(options.samples, 2);
-    EXPECT_EQ(others, std::vector<std::string>{"--other"});
-}
-
-TEST(DesktopFlags, BadValuesAreErrorsAndLeaveTheOptionsAlone) {
-    struct Case {
-        std::vector<std::string> args;
-        const char* mentions;
-    };
-    const Case cases[] = {
-        {{"--frames", "0"}, "--frames"},     {{"--frames", "ten"}, "--frames"},   {{"--frames", "5x"}, "--frames"},
-        {{"--seconds", "-1"}, "--seconds"},  {{"--seconds", "nan"}, "--seconds"}, {{"--window", "540"}, "--window"},
-        {{"--window", "0x960"}, "--window"}, {{"--window", "540x"}, "--window"},  {{"--window", "99999x10"}, "--window"},
-        {{"--screenshot"}, "--screenshot"},  {{"--samples", "0"}, "--samples"},   {{"--samples", "17"}, "--samples"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
-        desktop::DesktopOptions options;
-        std::string error;
-        size_t i = 0;
-        EXPECT_TRUE(desktop::ParseDesktopFlag(c.args, i, options, error));
-        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
-        EXPECT_EQ(options.frames, -1);
-        EXPECT_EQ(options.seconds, -1);
-        EXPECT_EQ(options.width, 540);
-        EXPECT_EQ(options.height, 960);
-        EXPECT_EQ(options.samples, 4);
+TEST(DesktopFlags, AWindowSizeIsWidthByHeightInPixels) {
+    int width = 0, height = 0;
+    ASSERT_TRUE(desktop::ParseWindowSize("960x540", width, height));
+    EXPECT_EQ(width, 960);
+    EXPECT_EQ(height, 540);
+    for (const char* bad : {"540", "0x960", "0x0", "540x", "x960", "abc", "99999x10", "540x960x2", "+540x960", "-1x5", "540 x960", ""}) {
+        SCOPED_TRACE(bad);
+        int w = 7, h = 8;
+        EXPECT_FALSE(desktop::ParseWindowSize(bad, w, h));
+        EXPECT_EQ(w, 7);
+        EXPECT_EQ(h, 8);
     }
 }
 

@@ -54,6 +54,9 @@ TEST(WebUrlTest, LogFormDropsCredentialsQueryAndFragment) {
         {"http://example.com/page", "http://example.com/page"},
         {"https://example.com?token=1", "https://example.com?..."},
         {"javascript:alert(1)", "javascript:alert(1)"},
+        // A refused URL with a line break cannot forge a second log line.
+        {"http://example.com/a\nerror: forged", "http://example.com/a\\nerror: forged"},
+        {"http://example.com/\x1b[31mred\t", "http://example.com/\\x1b[31mred\\t"},
     };
     for (const Case& c : cases) EXPECT_EQ(UrlForLog(c.url), c.shown) << c.url;
 }
