@@ -19,6 +19,7 @@
 #include "platform/core/random.h"
 #include "platform/data/assets.h"
 #include "platform/data/component_registry.h"
+#include "platform/data/json_write.h"
 #include "platform/data/scene_manager.h"
 #include "platform/data/state_dump.h"
 #include "platform/prefs/pref_store.h"
@@ -111,7 +112,7 @@ constexpr double kDefaultAutoplayMinutes = 10;
 constexpr int kFirstFarmScene = 2;  // farm n is the scene with build index 2 + n
 
 std::string WriteReport(const std::string& path, const autoplay::Run& run) {
-    return WriteWholeFile(path, run.Report().dump(1) + '\n');
+    return WriteWholeFile(path, JsonText(run.Report(), 1) + '\n');
 }
 
 // A fresh game on the asked farm, one of the level scenes the build lists: only in a store that

@@ -18,6 +18,7 @@
 #include "platform/core/transform.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/json_parse.h"
+#include "platform/data/json_write.h"
 #include "platform/data/object_fields.h"
 #include "platform/data/object_paths.h"
 #include "platform/data/scene_loader.h"
@@ -278,7 +279,7 @@ Json ScenarioRunner::FieldValue(const ScriptLine& line, GameObject* object, cons
         size_t index = 0;
         auto [ptr, ec] = std::from_chars(parts[i].data(), parts[i].data() + parts[i].size(), index);
         if (!value->is_array() || ec != std::errc() || ptr != parts[i].data() + parts[i].size() || index >= value->size())
-            Error(line, "'" + path + "' has no part '" + parts[i] + "' (the value is " + value->dump() + ")");
+            Error(line, "'" + path + "' has no part '" + parts[i] + "' (the value is " + JsonText(*value) + ")");
         value = &(*value)[index];
     }
     return *value;
@@ -502,7 +503,7 @@ void ScenarioRunner::ExpectPref(const ScriptLine& line) {
     bool comparable;
     if (!CompareJson(seen, op, expected, comparable)) {
         if (!comparable) Error(line, "text compares only with == or !=");
-        Fail(line, "saw " + seen.dump() + absent);
+        Fail(line, "saw " + JsonText(seen) + absent);
     }
 }
 
@@ -526,7 +527,7 @@ void ScenarioRunner::ExpectText(const ScriptLine& line) {
         if (text == fields.end() || !text->is_string()) continue;
         // The text as written or as shown (rich-text tags taken out).
         const std::string& written = text->get_ref<const std::string&>();
-        if (written != expected && StripRichText(written) != expected) Fail(line, "saw " + text->dump());
+        if (written != expected && StripRichText(written) != expected) Fail(line, "saw " + JsonText(*text));
         return;
     }
     Error(line, "'" + line.words[1].text + "' has no component with a text");
@@ -557,8 +558,8 @@ void ScenarioRunner::ExpectField(const ScriptLine& line) {
     Json seen = FieldValue(line, object, type, field);
     bool comparable;
     if (!CompareJson(seen, op, expected, comparable)) {
-        if (!comparable) Error(line, "'" + line.words[3].text + "' compares numbers; " + seen.dump() + " is none");
-        Fail(line, "saw " + seen.dump());
+        if (!comparable) Error(line, "'" + line.words[3].text + "' compares numbers; " + JsonText(seen) + " is none");
+        Fail(line, "saw " + JsonText(seen));
     }
 }
 

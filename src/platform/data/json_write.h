@@ -27,6 +27,10 @@ struct WriteContext {
     std::function<std::string(const GameObject*)> templateName;
 };
 
+// A value as JSON text (`indent` as nlohmann's dump takes it). Text that is not UTF-8 (a script's
+// words, a saved key's bytes) is written with U+FFFD in place of each bad byte instead of throwing.
+std::string JsonText(const Json& value, int indent = -1);
+
 namespace json_write {
 
 // The shortest text that reads back as the same float (0.1f writes as 0.1, not 0.10000000149).

@@ -82,7 +82,7 @@ void AppendText(const Json& value, int depth, std::string& out) {
         out += "{\n";
         size_t i = 0;
         for (const auto& [key, element] : value.items()) {
-            out += indent + Json(key).dump() + ": ";
+            out += indent + JsonText(Json(key)) + ": ";
             AppendText(element, depth + 1, out);
             out += ++i < value.size() ? ",\n" : "\n";
         }
@@ -97,10 +97,10 @@ void AppendText(const Json& value, int depth, std::string& out) {
         out += closing + "]";
     } else if (value.is_array()) {
         out += "[";
-        for (size_t i = 0; i < value.size(); ++i) out += (i ? ", " : "") + value[i].dump();
+        for (size_t i = 0; i < value.size(); ++i) out += (i ? ", " : "") + JsonText(value[i]);
         out += "]";
     } else {
-        out += value.dump();
+        out += JsonText(value);
     }
 }
 

@@ -56,6 +56,14 @@ TEST_F(StateDump, HoldsEveryObjectWithFieldsStateAndPrefs) {
     EXPECT_NE(text.find("\"worldPosition\": [1.0, 0.0, 2.0]"), std::string::npos) << text;
 }
 
+// A saved text need not be UTF-8 (a script or a damaged store can write any bytes): the dump shows
+// the bad bytes as U+FFFD instead of failing.
+TEST_F(StateDump, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+    PrefStore::SetString("name", "Farm\xD1");
+    std::string text = DumpText(DumpState(registry, &loader));
+    EXPECT_NE(text.find("\"name\": \"Farm\xEF\xBF\xBD\""), std::string::npos) << text;
+}
+
 TEST_F(StateDump, ComponentsTheRegistryDoesNotKnowShowTheirType) {
     class Unlisted : public Component {};
     GameObject* object = GameObject::Create("Loose");
