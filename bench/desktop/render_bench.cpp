@@ -94,7 +94,7 @@ void BuildFarm() {
         GameObject* go = GameObject::Create("Price");
         go->transform()->SetPosition({float(i) * 3 - 15, 1.5f, 1});
         auto* label = go->AddComponent<RichTextLabel>();
-        label->text = "$" + std::to_string(250 * (i + 1));
+        label->text = std::string("$").append(std::to_string(250 * (i + 1)));  // not "$" + ...: GCC 12's -Wrestrict
         label->fontSize = 8;
     }
     Engine::Get().Step(Engine::kHeadlessFrame);

@@ -78,7 +78,8 @@ std::string ComponentTypeName(const Component* component, const WriteContext& ct
 namespace {
 
 std::string ObjectText(const GameObject* object, const WriteContext& ctx) {
-    if (object->membership() != SceneMembership::Template) return "@" + object->transform()->Path();
+    // Appended rather than "@" + Path(): GCC 12 misreads the insert at the front as an overlap (-Wrestrict).
+    if (object->membership() != SceneMembership::Template) return std::string("@").append(object->transform()->Path());
     // Inside a template: the template's name, then the path below its root.
     const Transform* root = object->transform()->root();
     std::string name = ctx.templateName ? ctx.templateName(root->gameObject()) : std::string();
