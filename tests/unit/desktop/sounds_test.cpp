@@ -76,6 +76,15 @@ TEST(Wav, RoundTripsStereoSamplesExactly) {
     EXPECT_FLOAT_EQ(back.seconds(), 3.0f / 22050);
 }
 
+// A clip that does not reach the disk is a failure naming the file, not a 0-byte "success".
+TEST(Wav, AWriteThatFailsIsReported) {
+    desktop::PcmClip clip;
+    clip.samples = {1, 2, 3};
+    std::string error;
+    EXPECT_FALSE(desktop::WriteWav("/dev/full", clip, error));
+    EXPECT_EQ(error, "cannot write /dev/full: No space left on device");
+}
+
 TEST(Wav, SkipsUnknownChunksBeforeTheData) {
     desktop::PcmClip clip;
     clip.samples = {10, 20, 30};
