@@ -230,10 +230,8 @@ private:
             if (!it->is_array()) json_read::FailExpected(ctx_, overridesAt, "a list of overrides", *it);
             overrides = &*it;
         }
-        {
-            JsonPath gridAt(at, "grid");
-            CountObjects(grid.count() * TreeSize(source), entry.contains("grid") ? gridAt : at);
-        }
+        JsonPath gridAt(at, "grid");
+        CountObjects(grid.count() * TreeSize(source), entry.contains("grid") ? gridAt : at);
         std::string pointer = at.Text();
         for (int row = 0; row < grid.rows; ++row)
             for (int column = 0; column < grid.columns; ++column) {
@@ -491,6 +489,12 @@ GameObject* SceneLoader::TemplateForReference(std::string_view name) {
             return holder && holder->transform()->childCount() > 0 ? holder->transform()->GetChild(0)->gameObject() : nullptr;
         }
     if (!IsSafeAssetName(TemplateFile(name))) return nullptr;
+    // A reference loads the template it names, which may refer to the next one: the same recursion
+    // as placing, with the same limit (the reading code knows the value's pointer, this does not).
+    if (loading_.size() >= kMaxTemplateDepth && templates_.find(name) == templates_.end())
+        throw DataError(assets_->DisplayName(TemplateFile(loading_.back().name)), "",
+                        "templates referring to one another more than " + std::to_string(kMaxTemplateDepth) +
+                            " deep (at 'template:" + std::string(name) + "')");
     return LoadTemplate(std::string(name));
 }
 

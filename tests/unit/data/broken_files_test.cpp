@@ -2,6 +2,8 @@
 // leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data_fixture.h"
 #include "platform/core/transform.h"
 #include "platform/data/json_parse.h"
@@ -224,6 +226,21 @@ TEST_F(BrokenFiles, ALongChainOfTemplatesStopsAtTheTemplateDepthLimit) {
               "assets/templates/" + deepest + ".json: /objects/0/children/0/template: templates placed inside one another more than 32 deep");
     Frame();
     EXPECT_EQ(LoadError(R"({"objects": [{"template": "Link)" + std::to_string(chain - kMaxTemplateDepth + 1) + R"("}]})"), "");
+}
+
+// A template's reference to a template loads it too: a chain of references has the same limit.
+TEST_F(BrokenFiles, ALongChainOfTemplateReferencesStopsAtTheTemplateDepthLimit) {
+    const int chain = 3000;
+    for (int i = 0; i <= chain; ++i)
+        Template("Ref" + std::to_string(i), R"({"objects": [{"name": "R", "components": [{"type": "Kinds", "prefab": "template:Ref)" +
+                                                std::to_string(std::min(i + 1, chain)) + R"("}]}]})");
+    EXPECT_EQ(LoadError(R"({"objects": [{"name": "A", "components": [{"type": "Kinds", "prefab": "template:Ref0"}]}]})"),
+              "assets/templates/Ref" + std::to_string(kMaxTemplateDepth - 1) +
+                  ".json: templates referring to one another more than 32 deep (at 'template:Ref32')");
+    Frame();
+    EXPECT_EQ(LoadError(R"({"objects": [{"name": "A", "components": [{"type": "Kinds", "prefab": "template:Ref)" +
+                        std::to_string(chain - kMaxTemplateDepth + 1) + R"("}]}]})"),
+              "");
 }
 
 // Templates that are broken or that place themselves name their own file.
