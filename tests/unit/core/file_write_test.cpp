@@ -36,12 +36,19 @@ protected:
     fs::path folder_;
 };
 
-TEST_F(FileWriteTest, WritesAndReplacesAFile) {
+TEST_F(FileWriteTest, WritesAndReplacesAFileKeepingItsModeAndLinks) {
     fs::path target = folder_ / "dump.json";
     ASSERT_EQ(WriteWholeFile(target, "first, a longer text"), "");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_EQ(WriteWholeFile(target, "second"), "");
     EXPECT_EQ(Read(target), "second");
-    EXPECT_EQ(FilesInFolder(), 1u);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::path link = folder_ / "latest.json";
+    fs::create_symlink(target, link);
+    ASSERT_EQ(WriteWholeFile(link, "third"), "");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Read(target), "third");
+    EXPECT_EQ(FilesInFolder(), 2u);
 }
 
 TEST_F(FileWriteTest, AFailedWriteNamesTheFileAndLeavesNoFileBehind) {
