@@ -604,7 +604,7 @@ void ScenarioRunner::ExpectEngine(const ScriptLine& line) {
     bool comparable;
     if (!CompareJson(seen, op, expected, comparable)) {
         if (!comparable) Error(line, "text compares only with == or !=");
-        Fail(line, "saw " + seen.dump());
+        Fail(line, "saw " + JsonText(seen));
     }
 }
 
