@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         runner.LimitFrames(kFrameLimit);
         std::string message;
         int code = runner.Run(lines, message);
-        if (code < headless::kExitOk || code > headless::kExitError || (code != headless::kExitOk && message.empty())) std::abort();
+        if (code < headless::kExitOk || code > headless::kExitError || (code != headless::kExitOk && message.empty()))
+            std::abort();
     }
     Engine::Get().SendApplicationQuit();
     Engine::Get().Reset();

@@ -58,7 +58,8 @@ std::string GeneratedAssetDirectory(const DesktopOptions& options) {
 bool ParseWindowSize(std::string_view text, int& width, int& height) {
     size_t x = text.find('x');
     int w = 0, h = 0;
-    if (x == std::string_view::npos || !ParseSide(text.substr(0, x), w) || !ParseSide(text.substr(x + 1), h)) return false;
+    if (x == std::string_view::npos || !ParseSide(text.substr(0, x), w) || !ParseSide(text.substr(x + 1), h))
+        return false;
     width = w;
     height = h;
     return true;

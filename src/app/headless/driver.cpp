@@ -162,7 +162,8 @@ int RunAutoplay(const Options& options, bool windowed) {
     }
     run->Finish(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
     if (!options.reportFile.empty())
-        if (std::string error = WriteReport(options.reportFile, *run); !error.empty()) return Refuse("the report: " + error);
+        if (std::string error = WriteReport(options.reportFile, *run); !error.empty())
+            return Refuse("the report: " + error);
     return code;
 }
 
@@ -213,7 +214,8 @@ int RunScriptThenScreenshot(const Options& options, const ComponentRegistry& reg
 
 // The scenes --scene can name, from the assets' scene list, for --help.
 std::string SceneListText(const ComponentRegistry& registry, const std::string& assetsDir) {
-    if (LoadResult configured = SceneManager::Configure(registry, std::make_shared<DirectoryAssets>(assetsDir)); !configured)
+    if (LoadResult configured = SceneManager::Configure(registry, std::make_shared<DirectoryAssets>(assetsDir));
+        !configured)
         return "scenes: none listed (" + configured.error + ")\n";
     std::string text = "scenes in " + assetsDir + " (--scene N):\n";
     for (int i = 0; i < SceneManager::sceneCountInBuildSettings(); ++i)
@@ -270,7 +272,8 @@ int Main(int argc, const char* const* argv) {
                : windowed           ? RunWindow(options)
                                     : RunScene(options);
     if (!options.dumpFile.empty() && code != kExitError)
-        if (std::string error = WriteDump(options.dumpFile, registry); !error.empty()) code = Refuse("the dump: " + error);
+        if (std::string error = WriteDump(options.dumpFile, registry); !error.empty())
+            code = Refuse("the dump: " + error);
     Engine::Get().SendApplicationQuit();
     Engine::Get().Reset();
     // Saved keys that never reached the disk are an I/O error, not a quiet success.

@@ -131,7 +131,8 @@ std::string ParseOptions(int argc, const char* const* argv, Options& out) {
         } else if (flag == "--window") {
             if (!takesValue(error)) return error;
             if (!desktop::ParseWindowSize(value, out.window.width, out.window.height))
-                return "--window needs WIDTHxHEIGHT in pixels from 1 to 16384 (e.g. 540x960), got '" + std::string(value) + "'";
+                return "--window needs WIDTHxHEIGHT in pixels from 1 to 16384 (e.g. 540x960), got '" +
+                       std::string(value) + "'";
         } else if (flag == "--screenshot" || flag == "--font") {
             if (!takesValue(error)) return error;
             if (value.empty()) return std::string(flag) + " needs a non-empty value";

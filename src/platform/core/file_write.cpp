@@ -40,7 +40,8 @@ std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
     if (path.empty()) return "cannot write a file without a name";
     // A link is written through: the file it points at is replaced and the link stays a link.
     std::error_code ec;
-    std::string target = std::filesystem::is_symlink(path, ec) ? std::filesystem::weakly_canonical(path, ec).string() : path;
+    std::string target =
+        std::filesystem::is_symlink(path, ec) ? std::filesystem::weakly_canonical(path, ec).string() : path;
     if (ec) target = path;
     struct stat existing {};
     bool exists = ::stat(target.c_str(), &existing) == 0;

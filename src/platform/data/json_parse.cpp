@@ -40,7 +40,8 @@ public:
         if (size_t start = message.find("] "); start != std::string::npos) message = message.substr(start + 2);
         if (dynamic_cast<const Json::parse_error*>(&e) != nullptr) {
             problem_ = std::string(kInvalidJson) + message;  // the message gives the line and column
-        } else {  // out of range: a number no double holds
+        } else {
+            // Out of range: a number no double holds.
             pointer_ = Pointer();
             problem_ = message;
         }

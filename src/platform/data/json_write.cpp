@@ -121,6 +121,8 @@ Json Calls(const std::vector<EventCall>& list, const WriteContext& ctx) {
 
 }  // namespace json_write
 
-std::string JsonText(const Json& value, int indent) { return value.dump(indent, ' ', false, Json::error_handler_t::replace); }
+std::string JsonText(const Json& value, int indent) {
+    return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
 
 }  // namespace engine

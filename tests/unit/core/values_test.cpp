@@ -148,7 +148,8 @@ TEST_F(MainThreadTest, TheWallClockCanBeSetAndRunsOnWithRealTime) {
     EXPECT_FALSE(WallClock::Parse("2026-13-01T00:00:00", t));
     EXPECT_FALSE(WallClock::Parse("yesterday", t));
     // Past 2262 the nanosecond count would overflow: such years are refused, the last one kept reads back.
-    for (const char* outOfRange : {"2263-01-01T00:00:00", "9999-12-31T23:59:59", "1969-12-31T23:59:59", "0000-01-01T00:00:00"})
+    for (const char* outOfRange :
+         {"2263-01-01T00:00:00", "9999-12-31T23:59:59", "1969-12-31T23:59:59", "0000-01-01T00:00:00"})
         EXPECT_FALSE(WallClock::Parse(outOfRange, t)) << outOfRange;
     ASSERT_TRUE(WallClock::Parse("2261-12-31T23:59:59", t));
     EXPECT_EQ(WallClock::ToIso(t), "2261-12-31T23:59:59");

@@ -167,7 +167,8 @@ TEST_F(Scenes, ABrokenSceneListIsReported) {
         const char* error;
     };
     const Case cases[] = {
-        {R"({"scenes": "Splash"})", "assets/scenes/scenes.json: /scenes: expected a list of scenes, got a string ('Splash')"},
+        {R"({"scenes": "Splash"})",
+         "assets/scenes/scenes.json: /scenes: expected a list of scenes, got a string ('Splash')"},
         {R"({"scenes": ["A", "A"]})", "assets/scenes/scenes.json: /scenes/1: two scenes are called 'A'"},
         {R"({"scenes": [{"name": "A", "file": "../x.json"}]})",
          "assets/scenes/scenes.json: /scenes/0/file: not a file name inside scenes/: '../x.json'"},

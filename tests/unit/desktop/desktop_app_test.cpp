@@ -153,7 +153,8 @@ TEST(DesktopFlags, AWindowSizeIsWidthByHeightInPixels) {
     ASSERT_TRUE(desktop::ParseWindowSize("960x540", width, height));
     EXPECT_EQ(width, 960);
     EXPECT_EQ(height, 540);
-    for (const char* bad : {"540", "0x960", "0x0", "540x", "x960", "abc", "99999x10", "540x960x2", "+540x960", "-1x5", "540 x960", ""}) {
+    for (const char* bad :
+         {"540", "0x960", "0x0", "540x", "x960", "abc", "99999x10", "540x960x2", "+540x960", "-1x5", "540 x960", ""}) {
         SCOPED_TRACE(bad);
         int w = 7, h = 8;
         EXPECT_FALSE(desktop::ParseWindowSize(bad, w, h));
