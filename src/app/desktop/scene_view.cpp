@@ -101,8 +101,11 @@ Vector3 ParticleDirection(uint32_t seed) {
 int32_t PropertyId(const char* name) { return engine::Shader::PropertyToID(name); }
 
 bool IsMover(const engine::GameObject& object) {
-    for (const auto& component : object.components())
-        if (typeid(*component) == typeid(engine::Animator) || IsBodyOrAgent(*component)) return true;
+    for (const auto& owned : object.components()) {
+        // A reference, not *owned inside typeid: clang warns of the smart pointer's call there.
+        const engine::Component& component = *owned;
+        if (typeid(component) == typeid(engine::Animator) || IsBodyOrAgent(component)) return true;
+    }
     return false;
 }
 
