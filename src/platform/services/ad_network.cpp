@@ -1,17 +1,314 @@
 #include "platform/services/ad_network.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
 #include "platform/core/events.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/data/scene_loader.h"
+#include "platform/data/scene_manager.h"
+#include "platform/services/event_log.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
 
 namespace engine {
 
+const char* ToString(AdFormat format) {
+    switch (format) {
+        case AdFormat::AppOpen: return "AppOpen";
+        case AdFormat::Interstitial: return "Interstitial";
+        case AdFormat::Rewarded: return "Rewarded";
+        case AdFormat::RewardedInterstitial: return "RewardedInterstitial";
+    }
+    return "Unknown";
+}
+
+const AdUnitStandIn* AdNetworkStandIn::Unit(const std::string& unitId) const {
+    for (const AdUnitStandIn& unit : units)
+        if (unit.unitId == unitId) return &unit;
+    return nullptr;
+}
+
+// The network's own thread: it posts each answer to the main-thread queue under the ticket the
+// main thread announced when it handed the answer over, so lockstep runs wait for it.
+class NetworkThread {
+public:
+    NetworkThread() : thread_([this] { Run(); }) {}
+    ~NetworkThread() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    void Hand(std::function<void()> answer) {
+        MainThreadQueue::Ticket ticket = MainThreadQueue::Expect();
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.emplace_back(std::move(answer), ticket);
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;
+            auto [answer, ticket] = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            MainThreadQueue::Post(std::move(answer), ticket);
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::pair<std::function<void()>, MainThreadQueue::Ticket>> jobs_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+// Hands the stand-in's due answers over at the end of every frame. It lives for the process, so a
+// network replaced by a test's fresh Services is simply forgotten.
+class AdNetworkClock final : public EngineSystem {
+public:
+    static AdNetworkClock& Get() {
+        static AdNetworkClock clock;
+        return clock;
+    }
+    void AfterLateUpdate() override {
+        if (network) network->HandOverDue();
+    }
+    LocalAdNetwork* network = nullptr;
+
+private:
+    static constexpr int kPriority = 900;
+    AdNetworkClock() { Engine::Get().AddSystem(this, kPriority); }
+};
+
+class LocalAdNetwork::Ad final : public FullScreenAd, public std::enable_shared_from_this<LocalAdNetwork::Ad> {
+public:
+    Ad(LocalAdNetwork* network, AdFormat format, std::string unitId, int64_t revenue)
+        : network_(network), format_(format), unitId_(std::move(unitId)), revenue_(revenue) {}
+
+    bool CanShowAd() const override { return network_ && !shown_ && !destroyed_; }
+    void Show(std::function<void()> earnedReward) override;
+    void Destroy() override { destroyed_ = true; }
+    std::string ResponseInfo() const override { return "LocalAdNetwork " + std::string(ToString(format_)) + " " + unitId_; }
+
+    LocalAdNetwork* network_;
+    AdFormat format_;
+    std::string unitId_;
+    int64_t revenue_;
+    bool shown_ = false;
+    bool destroyed_ = false;
+};
+
+namespace {
+
+std::weak_ptr<FullScreenAd> Weak(const std::shared_ptr<FullScreenAd>& ad) { return ad; }
+
+void Record(const char* event, AdFormat format, const std::string& unit, nlohmann::ordered_json extra = {}) {
+    nlohmann::ordered_json entry{{"client", LocalAdNetwork::kClient}, {"kind", ToString(format)}, {"event", event}, {"unit", unit}};
+    if (extra.is_object())
+        for (auto& [key, value] : extra.items()) entry[key] = value;
+    EventLog::Record(std::move(entry));
+}
+
+template <class... Args, class F> void Raise(const std::weak_ptr<FullScreenAd>& weak, F FullScreenAd::*handler, Args... args) {
+    if (std::shared_ptr<FullScreenAd> ad = weak.lock())
+        if ((*ad).*handler) ((*ad).*handler)(args...);
+}
+
+Text* ChildText(GameObject* root, const std::string& name) {
+    for (Text* text : root->GetComponentsInChildren<Text>(true))
+        if (text->gameObject()->name() == name) return text;
+    return nullptr;
+}
+
+}  // namespace
+
+void LocalAdNetwork::Ad::Show(std::function<void()> earnedReward) {
+    if (network_) network_->ShowAd(shared_from_this(), std::move(earnedReward));
+}
+
+LocalAdNetwork::LocalAdNetwork() : alive_(std::make_shared<bool>(true)), thread_(std::make_unique<NetworkThread>()) {
+    AdNetworkClock::Get().network = this;
+}
+
+LocalAdNetwork::~LocalAdNetwork() {
+    if (AdNetworkClock::Get().network == this) AdNetworkClock::Get().network = nullptr;
+    for (const std::weak_ptr<Ad>& weak : ads_)
+        if (std::shared_ptr<Ad> ad = weak.lock()) ad->network_ = nullptr;
+    if (screen_) Destroy(screen_.get());
+}
+
+void LocalAdNetwork::Later(float seconds, std::function<void()> answer) {
+    // Answers of a network that is gone (a test's fresh Services) are dropped on arrival.
+    std::weak_ptr<bool> alive = alive_;
+    pending_.push_back({Time::timeAsDouble() + seconds, nextOrder_++, [alive, answer = std::move(answer)] {
+                            if (alive.lock()) answer();
+                        }});
+}
+
+void LocalAdNetwork::HandOverDue() {
+    Tick();
+    double now = Time::timeAsDouble();
+    auto due = std::stable_partition(pending_.begin(), pending_.end(), [now](const Pending& p) { return p.due <= now; });
+    std::vector<Pending> ready(std::make_move_iterator(pending_.begin()), std::make_move_iterator(due));
+    pending_.erase(pending_.begin(), due);
+    std::sort(ready.begin(), ready.end(), [](const Pending& a, const Pending& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    for (Pending& p : ready) thread_->Hand(std::move(p.answer));
+}
+
 void LocalAdNetwork::Initialize(std::function<void(const AdNetworkInitializationStatus&)> done) {
     AdNetworkInitializationStatus status{behaviour.adapters};
-    MainThreadQueue::Post([this, done = std::move(done), status] {
+    Later(0, [this, done = std::move(done), status] {
         started_ = true;
         done(status);
     });
 }
 
 void LocalAdNetwork::ExecuteInUpdate(std::function<void()> action) { MainThreadQueue::Post(std::move(action)); }
+
+bool LocalAdNetwork::Fills(float fillRate) {
+    if (!seeded_) {
+        random_.seed(behaviour.seed);
+        seeded_ = true;
+    }
+    // 24 bits of the draw: a fill rate of 1 always fills, 0 never does.
+    float draw = static_cast<float>(random_() >> 8) * (1.0f / 16777216.0f);
+    return draw < fillRate;
+}
+
+void LocalAdNetwork::SetFill(float fillRate) { fillOverride_ = fillRate; }
+void LocalAdNetwork::SetLatency(float loadSeconds) { latencyOverride_ = loadSeconds; }
+
+void LocalAdNetwork::Load(AdFormat format, const std::string& adUnitId, AdLoadCallback done) {
+    const AdUnitStandIn* unit = behaviour.Unit(adUnitId);
+    float fillRate = fillOverride_.value_or(unit ? unit->fillRate : behaviour.fillRate);
+    float seconds = latencyOverride_.value_or(unit ? unit->loadSeconds : behaviour.loadSeconds);
+    int64_t revenue = unit ? unit->revenueMicros : behaviour.revenueMicros;
+    Record("request", format, adUnitId);
+    bool fills = Fills(fillRate);
+    std::shared_ptr<Ad> ad = fills ? std::make_shared<Ad>(this, format, adUnitId, revenue) : nullptr;
+    if (ad) {
+        std::erase_if(ads_, [](const std::weak_ptr<Ad>& weak) { return weak.expired(); });
+        ads_.push_back(ad);
+    }
+    Later(seconds, [format, adUnitId, ad, done = std::move(done)] {
+        Record(ad ? "fill" : "no-fill", format, adUnitId);
+        if (ad)
+            done(ad, std::nullopt);
+        else
+            done(nullptr, AdError{"No fill."});
+    });
+}
+
+void LocalAdNetwork::ShowAd(const std::shared_ptr<Ad>& ad, std::function<void()> earnedReward) {
+    std::weak_ptr<FullScreenAd> weak = Weak(ad);
+    const char* refusal = showing_ ? "Another ad is being shown." : !ad->CanShowAd() ? "The ad is not ready to be shown." : nullptr;
+    AdShowOutcome outcome = behaviour.nextShow;
+    behaviour.nextShow = AdShowOutcome::Watched;
+    if (!refusal && outcome == AdShowOutcome::FailToShow) refusal = "The test ad failed to show.";
+    if (refusal) {
+        Record("show-failed", ad->format_, ad->unitId_, {{"error", refusal}});
+        Later(0, [weak, refusal] { Raise(weak, &FullScreenAd::OnAdFullScreenContentFailed, AdError{refusal}); });
+        return;
+    }
+    ad->shown_ = true;
+    showing_ = ad;
+    earnedReward_ = std::move(earnedReward);
+    watched_ = false;
+    closingEarly_ = outcome == AdShowOutcome::ClosedEarly;
+    float length = IsRewardedFormat(ad->format_) ? behaviour.rewardedSeconds : behaviour.adSeconds;
+    showEnds_ = Time::timeAsDouble() + (closingEarly_ ? length / 2 : length);
+    OpenScreen(ad->format_);
+    AdValue paid{ad->revenue_, behaviour.currencyCode, 1};
+    Record("show", ad->format_, ad->unitId_);
+    Record("paid", ad->format_, ad->unitId_, {{"value", paid.value}, {"currency", paid.currencyCode}, {"precision", paid.precision}});
+    Later(0, [weak, paid] {
+        Raise(weak, &FullScreenAd::OnAdFullScreenContentOpened);
+        Raise(weak, &FullScreenAd::OnAdImpressionRecorded);
+        Raise(weak, &FullScreenAd::OnAdPaid, paid);
+    });
+}
+
+void LocalAdNetwork::OpenScreen(AdFormat format) {
+    SceneLoader* loader = SceneManager::loader();
+    if (!loader || behaviour.adTemplate.empty()) return;
+    std::string error;
+    GameObject* original = loader->Template(behaviour.adTemplate, error);
+    if (!original) {
+        Log::Warning("ad network: no test-ad screen: ", error);
+        return;
+    }
+    GameObject* screen = Instantiate(original);
+    screen->SetName(original->name());
+    DontDestroyOnLoad(screen);
+    screen_ = screen;
+    if (Text* title = ChildText(screen, "Title")) title->text = std::string(ToString(format)) + " test ad";
+    for (Button* button : screen->GetComponentsInChildren<Button>(true))
+        if (button->gameObject()->name() == "Close") button->onClick.AddListener([this] { TapClose(); });
+    Tick();
+}
+
+void LocalAdNetwork::Tick() {
+    if (!showing_) return;
+    double left = showEnds_ - Time::timeAsDouble();
+    if (left <= 0 && !watched_) {
+        if (closingEarly_) {
+            EndShow();
+            return;
+        }
+        watched_ = true;
+        if (IsRewardedFormat(showing_->format_)) {
+            Record("reward", showing_->format_, showing_->unitId_);
+            if (earnedReward_) Later(0, std::move(earnedReward_));
+            earnedReward_ = nullptr;
+        }
+        if (behaviour.closeWhenWatched) {
+            EndShow();
+            return;
+        }
+    }
+    if (!screen_) return;
+    if (Text* countdown = ChildText(screen_.get(), "Countdown")) {
+        bool rewarded = IsRewardedFormat(showing_->format_);
+        countdown->text = watched_ ? (rewarded ? "Reward earned: tap Close" : "Tap Close")
+                                   : (rewarded ? "Reward in " : "Ends in ") + std::to_string(static_cast<int>(left) + 1);
+    }
+}
+
+void LocalAdNetwork::TapClose() {
+    if (showing_) EndShow();
+}
+
+void LocalAdNetwork::EndShow() {
+    std::shared_ptr<Ad> ad = std::move(showing_);
+    showing_ = nullptr;
+    earnedReward_ = nullptr;
+    if (screen_) Destroy(screen_.get());
+    screen_ = {};
+    Record("close", ad->format_, ad->unitId_, {{"watched", watched_}});
+    std::weak_ptr<FullScreenAd> weak = Weak(ad);
+    Later(0, [weak] { Raise(weak, &FullScreenAd::OnAdFullScreenContentClosed); });
+}
+
+GameObject* LocalAdNetwork::shownAd() const { return screen_.get(); }
 
 }  // namespace engine
