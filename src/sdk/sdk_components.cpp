@@ -8,7 +8,10 @@
 #include "sdk/core/splash_controller.h"
 #include "sdk/core/tern_manager.h"
 #include "sdk/core/tern_status_script.h"
+#include "sdk/monetization/ad_coming_layer_script.h"
+#include "sdk/monetization/ad_controllers.h"
 #include "sdk/monetization/ad_manager.h"
+#include "sdk/monetization/google_ads_controllers.h"
 #include "sdk/monetization/flooring_ad_controllers.h"
 #include "sdk/monetization/googles_ads_controller.h"
 #include "sdk/utility/app_tracking_transparency_manager.h"
@@ -38,6 +41,21 @@ void RegisterSdkComponents(engine::ComponentRegistry& registry) {
     registry.Add<Monetization::FlooringRewardedInterstitialAdController>();
     registry.Add<Monetization::FlooringRewardedAdController>();
     registry.Add<engine::GameAnalyticsClientObject>();
+    registry.Add<Monetization::AppOpenAdController>();
+    registry.Add<Monetization::InterstitialAdController>();
+    registry.Add<Monetization::RewardedAdController>();
+    registry.Add<Monetization::RewardedInterstitialAdController>();
+    registry.Add<Monetization::GoogleAdsAppOpenController>();
+    registry.Add<Monetization::GoogleAdsInterstitialController>();
+    registry.Add<Monetization::GoogleAdsRewardedController>();
+    registry.Add<Monetization::GoogleAdsRewardedInterstitialController>();
+    registry.Add<Monetization::MaxAdsAppOpenController>();
+    registry.Add<Monetization::MaxAdsBannerController>();
+    registry.Add<Monetization::MaxAdsBannerTwoController>();
+    registry.Add<Monetization::MaxAdsInterstitialController>();
+    registry.Add<Monetization::MaxAdsMRECController>();
+    registry.Add<Monetization::MaxAdsRewardedController>();
+    registry.Add<Monetization::AdComingLayerScript>();
 }
 
 }  // namespace Tern

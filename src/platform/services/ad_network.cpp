@@ -80,18 +80,18 @@ private:
     std::thread thread_;
 };
 
-// Hands the stand-in's due answers over at the end of every frame. It lives for the process, so a
-// network replaced by a test's fresh Services is simply forgotten.
+// Hands the stand-ins' due answers over at the end of every frame. It lives for the process; each
+// stand-in joins it while it lives.
 class AdNetworkClock final : public EngineSystem {
 public:
     static AdNetworkClock& Get() {
-        static AdNetworkClock clock;
-        return clock;
+        static AdNetworkClock* clock = new AdNetworkClock;  // never destroyed: the engine keeps a pointer
+        return *clock;
     }
     void AfterLateUpdate() override {
-        if (network) network->HandOverDue();
+        for (LocalAdNetwork* network : networks) network->HandOverDue();
     }
-    LocalAdNetwork* network = nullptr;
+    std::vector<LocalAdNetwork*> networks;  // the live stand-ins
 
 private:
     static constexpr int kPriority = 900;
@@ -145,14 +145,13 @@ void LocalAdNetwork::Ad::Show(std::function<void()> earnedReward) {
 }
 
 LocalAdNetwork::LocalAdNetwork() : alive_(std::make_shared<bool>(true)), thread_(std::make_unique<NetworkThread>()) {
-    AdNetworkClock::Get().network = this;
+    AdNetworkClock::Get().networks.push_back(this);
 }
 
 LocalAdNetwork::~LocalAdNetwork() {
-    if (AdNetworkClock::Get().network == this) AdNetworkClock::Get().network = nullptr;
+    std::erase(AdNetworkClock::Get().networks, this);
     for (const std::weak_ptr<Ad>& weak : ads_)
         if (std::shared_ptr<Ad> ad = weak.lock()) ad->network_ = nullptr;
-    if (screen_) Destroy(screen_.get());
 }
 
 void LocalAdNetwork::Later(float seconds, std::function<void()> answer) {

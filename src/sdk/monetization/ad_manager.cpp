@@ -9,6 +9,7 @@
 #include "sdk/core/tern_manager.h"
 #include "sdk/core/tern_settings.h"
 #include "sdk/core/tern_status_script.h"
+#include "sdk/monetization/ad_coming_layer_script.h"
 #include "sdk/monetization/flooring_ad_controllers.h"
 #include "sdk/monetization/googles_ads_controller.h"
 #include "sdk/utility/custom_gdpr.h"
@@ -23,6 +24,7 @@ const std::string kDirectRewardedInterstitial = "DirectRewardedInterstitial";
 const std::string kDirectRewardedAd = "DirectRewardedAd";
 const std::string kFirstAppOpen = "First_Time";
 constexpr float kStageDelay = 0.1f;
+constexpr float kAppOpenPause = 5;
 
 // A callback of the game that throws must not take the SDK down; it stays pending so a later
 // outcome can still complete it.
@@ -62,15 +64,53 @@ void AdManager::ShowInterstitial() {
     ShowInterstitial(kDirectInterstitial, [] {});
 }
 
-void AdManager::ShowInterstitial(const std::string& placement, InterstitialCallback onComplete) {
+void AdManager::KeepInterstitialCallback(InterstitialCallback onComplete, const std::string& placement) {
+    // The replaced request's caller would otherwise wait for ever.
+    if (_interstitialClosed) InterstitialClosed("Replaced Interstitial: " + placement);
     _interstitialClosed = std::move(onComplete);
-    // The interstitial pause (_adBreak) joins this gate once ad breaks exist.
-    if (!IsOnline() || !IsAdManager()) {
+}
+
+void AdManager::KeepRewardCallback(RewardCallback onResult, const std::string& placement) {
+    if (_rewardResults) RewardGiven(false, placement);
+    _rewardResults = std::move(onResult);
+}
+
+AdComingLayerScript* AdManager::adComingLayer() {
+    return _adComingLayer ? _adComingLayer->GetComponent<AdComingLayerScript>() : nullptr;
+}
+
+bool AdManager::CountdownRunning() {
+    AdComingLayerScript* layer = adComingLayer();
+    return layer && layer->countingDown();
+}
+
+void AdManager::HideAdComingLayer() {
+    if (AdComingLayerScript* layer = adComingLayer()) layer->DisableAdLayer();
+}
+
+void AdManager::ShowInterstitial(const std::string& placement, InterstitialCallback onComplete) {
+    // A second request while a countdown runs is refused at once; the first keeps its callback.
+    if (CountdownRunning()) {
+        UpdateStatus("NotAvailable Interstitial: " + placement);
+        CallGuarded(onComplete, "interstitial");
+        return;
+    }
+    KeepInterstitialCallback(std::move(onComplete), placement);
+    if (!IsOnline() || !IsAdManager() || _adBreak) {
         InterstitialClosed("NotAvailable Interstitial: " + placement);
         return;
     }
-    // "ReadyToShow Interstitial: " + placement, then the ad-coming overlay and the interstitial
-    // waterfall once the ad formats exist; until then the callback stays pending.
+    UpdateStatus("ReadyToShow Interstitial: " + placement);
+    AdComingLayerScript* layer = adComingLayer();
+    if (!_flooringInterstitialAdController || !layer) {
+        InterstitialClosed("NotAvailable Interstitial: " + placement);
+        return;
+    }
+    layer->ShowAdBreakLayer(_flooringInterstitialAdController->IsInterstitialAvailable(), [placement] {
+        if (!_flooringInterstitialAdController) return;
+        if (!_flooringInterstitialAdController->IsInterstitialAvailable()) HideAdComingLayer();
+        _flooringInterstitialAdController->ShowInterstitial(placement);
+    });
 }
 
 void AdManager::ShowRewardedInterstitial() {
@@ -78,13 +118,28 @@ void AdManager::ShowRewardedInterstitial() {
 }
 
 void AdManager::ShowRewardedInterstitial(const std::string& placement, RewardCallback onResult) {
-    _rewardResults = std::move(onResult);
+    if (CountdownRunning()) {
+        UpdateStatus(CustomDebug::Format("RewardGiven: {0}  status:{1}", {placement, "False"}));
+        auto refuse = [&] { onResult(false); };
+        CallGuarded(refuse, "reward");
+        return;
+    }
+    KeepRewardCallback(std::move(onResult), placement);
     if (!IsAdManager() || !IsOnline()) {
         RewardGiven(false, placement);
         return;
     }
-    // "ReadyToShow RewardedInterstitial: " + placement, then the overlay and the waterfall once the
-    // ad formats exist.
+    UpdateStatus("ReadyToShow RewardedInterstitial: " + placement);
+    AdComingLayerScript* layer = adComingLayer();
+    if (!_flooringRewardedInterstitialAdController || !layer) {
+        RewardGiven(false, placement);
+        return;
+    }
+    layer->ShowAdBreakLayer(_flooringRewardedInterstitialAdController->IsRewardedInterstitialAvailable(), [placement] {
+        if (!_flooringRewardedInterstitialAdController) return;
+        if (!_flooringRewardedInterstitialAdController->IsRewardedInterstitialAvailable()) HideAdComingLayer();
+        _flooringRewardedInterstitialAdController->ShowRewardedInterstitial(placement);
+    });
 }
 
 void AdManager::ShowRewardedVideo() {
@@ -92,19 +147,79 @@ void AdManager::ShowRewardedVideo() {
 }
 
 void AdManager::ShowRewardedVideo(const std::string& placement, RewardCallback onResult) {
-    _rewardResults = std::move(onResult);
+    if (CountdownRunning()) {
+        UpdateStatus(CustomDebug::Format("RewardGiven: {0}  status:{1}", {placement, "False"}));
+        auto refuse = [&] { onResult(false); };
+        CallGuarded(refuse, "reward");
+        return;
+    }
+    KeepRewardCallback(std::move(onResult), placement);
     if (!IsAdManager() || !IsOnline()) {
         RewardGiven(false, placement);
         return;
     }
-    // "ReadyToShow RewardedVideo: " + placement, then the overlay and the rewarded waterfall with
-    // its rewarded-interstitial and interstitial fallbacks once the ad formats exist.
+    UpdateStatus("ReadyToShow RewardedVideo: " + placement);
+    AdComingLayerScript* layer = adComingLayer();
+    if (!_flooringRewardedAdController || !layer) {
+        RewardGiven(false, placement);
+        return;
+    }
+    layer->ShowAdBreakLayer(_flooringRewardedAdController->IsRewardedAvailable(), [placement] {
+        if (!_flooringRewardedAdController) return;
+        bool anyReady = _flooringRewardedAdController->IsRewardedAvailable() ||
+                        (_flooringRewardedInterstitialAdController &&
+                         _flooringRewardedInterstitialAdController->IsRewardedInterstitialAvailable()) ||
+                        (_flooringInterstitialAdController && _flooringInterstitialAdController->IsInterstitialAvailable());
+        if (!anyReady) HideAdComingLayer();
+        _flooringRewardedAdController->ShowRewardedVideo(placement, _flooringInterstitialAdController.get(),
+                                                         _flooringRewardedInterstitialAdController.get());
+    });
 }
 
-// True once the format's waterfall holds a showable ad; no waterfall exists before the ad formats.
-bool AdManager::IsInterstitialAvailable() { return false; }
-bool AdManager::IsRewardedInterstitialAvailable() { return false; }
-bool AdManager::IsRewardedVideoAvailable() { return false; }
+bool AdManager::IsInterstitialAvailable() {
+    return _flooringInterstitialAdController && _flooringInterstitialAdController->IsInterstitialAvailable();
+}
+bool AdManager::IsRewardedInterstitialAvailable() {
+    return _flooringRewardedInterstitialAdController && _flooringRewardedInterstitialAdController->IsRewardedInterstitialAvailable();
+}
+bool AdManager::IsRewardedVideoAvailable() {
+    return _flooringRewardedAdController && _flooringRewardedAdController->IsRewardedAvailable();
+}
+
+void AdManager::OnAdOpen(bool, bool) {
+    CustomDebug::Log("OnAdOpen");
+    StartAppOpenAdBreak();
+    if (!OnAdOpenedEvent.empty()) OnAdOpenedEvent.Invoke();
+}
+
+void AdManager::OnAdClose(bool isInter, bool isRv) {
+    CustomDebug::Log("OnAdClose");
+    HideAdComingLayer();
+    StartAppOpenAdBreak();
+    const TernSettings* settings = TernManager::TernSettings();
+    if (isInter || (isRv && settings && settings->resetIntervalOnRewarded)) StartAdBreak();
+    if (!OnAdClosedEvent.empty()) OnAdClosedEvent.Invoke();
+}
+
+void AdManager::StartAdBreak() {
+    if (!_instance) return;
+    if (_adBreakCol) _instance->StopCoroutine(_adBreakCol);
+    const TernSettings* settings = TernManager::TernSettings();
+    _adBreakCol = _instance->StartCoroutine(_instance->AdBreak(settings ? settings->interstitialInterval : 0, &_adBreak));
+}
+
+void AdManager::StartAppOpenAdBreak() {
+    if (!_instance) return;
+    if (_appOpenAdBreakCol) _instance->StopCoroutine(_appOpenAdBreakCol);
+    _appOpenAdBreakCol = _instance->StartCoroutine(_instance->AdBreak(kAppOpenPause, &_appOpenAdBreak));
+}
+
+engine::Routine AdManager::AdBreak(float seconds, bool* flag) {
+    *flag = true;
+    co_await engine::WaitForSeconds{seconds};
+    *flag = false;
+    (flag == &_adBreak ? _adBreakCol : _appOpenAdBreakCol) = {};
+}
 
 void AdManager::StartTimerAd() {
     if (!IsAdManager()) return;
@@ -211,8 +326,18 @@ template <class Waterfall> Waterfall* AdManager::MakeWaterfall(const char* name,
     if (!owner) return nullptr;
     UpdateStatus(status);
     engine::GameObject* object = engine::GameObject::Create(name, owner->transform());
-    // The format controllers of the configured ad units join here with the ad formats.
     return object->AddComponent<Waterfall>();
+}
+
+// One format controller per configured unit, in list order, each loading its unit at once.
+template <class Controller, class Waterfall>
+void AdManager::FillWaterfall(Waterfall* waterfall, const std::vector<FloorAdUnits>& units) {
+    if (!waterfall) return;
+    for (size_t i = 0; i < units.size(); ++i) {
+        Controller* controller = waterfall->gameObject()->template AddComponent<Controller>();
+        waterfall->Add(controller);
+        controller->Initialize(static_cast<int>(i), units[i].adFloor);
+    }
 }
 
 void AdManager::InitializeAppOpen() {
@@ -220,6 +345,7 @@ void AdManager::InitializeAppOpen() {
     if (!settings || !settings->useAppOpenAd) return;
     _flooringAppOpenAdController =
         MakeWaterfall<FlooringAppOpenAdController>("FlooringAppOpenAdController", "InitializeAppOpen");
+    FillWaterfall<AppOpenAdController>(_flooringAppOpenAdController.get(), _adSettings.googleAds.appOpenAdUnits);
 }
 
 void AdManager::InitializeBanner(bool showOnStart) {
@@ -234,16 +360,20 @@ void AdManager::InitializeBanner(bool showOnStart) {
 void AdManager::InitializeInterstitial() {
     _flooringInterstitialAdController =
         MakeWaterfall<FlooringInterstitialAdController>("FlooringInterstitialAdController", "InitializeInterstitial");
+    FillWaterfall<InterstitialAdController>(_flooringInterstitialAdController.get(), _adSettings.googleAds.interstitialAdUnits);
 }
 
 void AdManager::InitializeRewardedInterstitial() {
     _flooringRewardedInterstitialAdController = MakeWaterfall<FlooringRewardedInterstitialAdController>(
         "FlooringRewardedInterstitialAdController", "InitializeRewardedInterstitial");
+    FillWaterfall<RewardedInterstitialAdController>(_flooringRewardedInterstitialAdController.get(),
+                                                    _adSettings.googleAds.rewardedInterstitialAdUnits);
 }
 
 void AdManager::InitializeRewarded() {
     _flooringRewardedAdController =
         MakeWaterfall<FlooringRewardedAdController>("FlooringRewardedAdController", "InitializeRewarded");
+    FillWaterfall<RewardedAdController>(_flooringRewardedAdController.get(), _adSettings.googleAds.rewardedAdUnits);
 }
 
 void AdManager::InitializeInterstitialTimer() {
@@ -263,9 +393,15 @@ void AdManager::EnableTimerInterstitial() {
 
 void AdManager::ShowAppOpen(const std::string& placement) {
     const TernSettings* settings = TernManager::TernSettings();
-    if (!IsOnline() || !_startAppOpenCall || !settings || !settings->useAppOpenAd) return;
+    if (!IsOnline() || _appOpenAdBreak || !_startAppOpenCall || !settings || !settings->useAppOpenAd) return;
     UpdateStatus("ReadyToShow AppOpen: " + placement);
-    // The app-open waterfall and the ad-coming overlay show it with the ad formats.
+    AdComingLayerScript* layer = adComingLayer();
+    if (!_flooringAppOpenAdController || !layer) return;
+    layer->ShowAdBreakLayer(_flooringAppOpenAdController->IsAppOpenAvailable(), [placement] {
+        if (!_flooringAppOpenAdController) return;
+        if (!_flooringAppOpenAdController->IsAppOpenAvailable()) HideAdComingLayer();
+        _flooringAppOpenAdController->ShowAppOpen(placement);
+    });
 }
 
 void AdManager::ResetState() {
@@ -276,6 +412,16 @@ void AdManager::ResetState() {
     _adSettings = {};
     _startAppOpenCall = false;
     _sdkInitializedCol = {};
+    _adBreak = _appOpenAdBreak = false;
+    _adBreakCol = _appOpenAdBreakCol = {};
+    _adComingLayer = _bannerBgLayer = _mrecBgLayer = _bannerAdController = _timerAdCanvas = {};
+    _flooringAppOpenAdController = {};
+    _flooringInterstitialAdController = {};
+    _flooringRewardedInterstitialAdController = {};
+    _flooringRewardedAdController = {};
+    OnAdOpenedEvent.Clear();
+    OnAdClosedEvent.Clear();
+    OnAdBreakLayerDisplayEvent.Clear();
     _customGdpr = {};
     _googlesAdsController = {};
 }

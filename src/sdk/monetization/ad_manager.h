@@ -1,8 +1,12 @@
 #pragma once
-// The one facade through which the game asks for ads. Every request ends in at most one call of
+// The one facade through which the game asks for ads. Every request ends in exactly one call of
 // its callback: an interstitial's completion once the attempt is over, a rewarded request's result
-// (true only when the reward was earned). Until the SDK has booted, nothing is shown: rewarded
-// requests answer false at once and interstitial requests complete at once.
+// (true only when the reward was earned). A request that cannot be served (offline, the SDK absent
+// or still booting, nothing loaded, a countdown already running) is answered at once; a request
+// that replaces a pending one of its kind first answers the replaced one (false for rewards).
+// Full-screen ads come after the ad-coming overlay's 3-2-1 countdown, when one was ready at the
+// request; banners and MRECs hide while they show. Two pauses: no interstitial for
+// interstitialInterval seconds after one, no app-open ad for 5 s after any full-screen ad.
 #include <functional>
 #include <string>
 
@@ -25,6 +29,7 @@ class FlooringAppOpenAdController;
 class FlooringInterstitialAdController;
 class FlooringRewardedInterstitialAdController;
 class FlooringRewardedAdController;
+class AdComingLayerScript;
 
 class AdManager : public engine::Component {
 public:
@@ -58,6 +63,21 @@ public:
     static void StopTimerAd();
     static void ResetTimerAd();
 
+    // Format controllers: a full-screen ad is about to show / closed or failed to show.
+    static void OnAdOpen(bool isInter, bool isRv);
+    static void OnAdClose(bool isInter, bool isRv);
+    static void StartAdBreak();
+    static void StartAppOpenAdBreak();
+    static bool adBreak() { return _adBreak; }
+    static bool appOpenAdBreak() { return _appOpenAdBreak; }
+    static AdComingLayerScript* adComingLayer();
+    static FlooringInterstitialAdController* interstitialWaterfall() { return _flooringInterstitialAdController.get(); }
+    static FlooringRewardedInterstitialAdController* rewardedInterstitialWaterfall() {
+        return _flooringRewardedInterstitialAdController.get();
+    }
+    static FlooringRewardedAdController* rewardedWaterfall() { return _flooringRewardedAdController.get(); }
+    static FlooringAppOpenAdController* appOpenWaterfall() { return _flooringAppOpenAdController.get(); }
+
     // Outcomes: complete the one pending callback of the kind, then clear it.
     static void InterstitialClosed(const std::string& status);
     static void RewardGiven(bool given, const std::string& placement);
@@ -90,7 +110,16 @@ private:
     static bool IsOnline();
     static engine::GameObject* ManagerObject();
     template <class Waterfall> static Waterfall* MakeWaterfall(const char* name, const char* status);
+    template <class Controller, class Waterfall>
+    static void FillWaterfall(Waterfall* waterfall, const std::vector<FloorAdUnits>& units);
+    // Stores a new pending callback, first answering the one it replaces.
+    static void KeepRewardCallback(RewardCallback onResult, const std::string& placement);
+    static void KeepInterstitialCallback(InterstitialCallback onComplete, const std::string& placement);
+    // A countdown already runs for another full-screen ad.
+    static bool CountdownRunning();
+    static void HideAdComingLayer();
     engine::Routine StagedStartUp();
+    engine::Routine AdBreak(float seconds, bool* flag);
 
     static inline AdSettings _adSettings;
     static inline engine::Ref<engine::GameObject> _adComingLayer;
@@ -105,6 +134,10 @@ private:
     static inline bool _startAppOpenCall = false;
     static inline bool _remoteCompleteAds = true;
     static inline bool _remoteAppOpen = true;
+    static inline bool _adBreak = false;
+    static inline bool _appOpenAdBreak = false;
+    static inline engine::RoutineHandle _adBreakCol;
+    static inline engine::RoutineHandle _appOpenAdBreakCol;
     static inline engine::RoutineHandle _sdkInitializedCol;
     static inline engine::Ref<Utility::CustomGDPR> _customGdpr;
     static inline engine::Ref<GooglesAdsController> _googlesAdsController;

@@ -62,7 +62,7 @@ TEST_F(BootTest, OnlineBootRunsInOrderThenLoadsTheBootSceneAndAsksForTheFirstApp
     EXPECT_EQ(sdk->membership(), engine::SceneMembership::Persistent) << "the SDK outlives the splash";
     for (const char* waterfall : {"FlooringAppOpenAdController", "FlooringInterstitialAdController",
                                   "FlooringRewardedInterstitialAdController", "FlooringRewardedAdController"})
-        EXPECT_NE(GameObject::Find(std::string("TernManager/") + waterfall), nullptr) << waterfall;
+        EXPECT_NE(GameObject::Find(std::string("TernManager/All") + waterfall), nullptr) << waterfall;
     EXPECT_TRUE(Services::LocalAds().started());
     EXPECT_TRUE(Services::LocalAds().raisesAdEventsOnMainThread());
 
@@ -93,7 +93,7 @@ TEST_F(BootTest, OfflineStartReportsInitialisedAtOnceAndBootsTheAdsWhenTheConnec
     EXPECT_EQ(initialised, 2) << "a second SDK-initialised event once the ads are up";
     EXPECT_TRUE(TernManager::TernInitialized());
     EXPECT_FALSE(noInternet->activeSelf());
-    EXPECT_NE(GameObject::Find("TernManager/FlooringInterstitialAdController"), nullptr);
+    EXPECT_NE(GameObject::Find("TernManager/AllFlooringInterstitialAdController"), nullptr);
     // Once initialised, later changes no longer touch the boot.
     server.Stop();
     ASSERT_TRUE(WaitForStatus("OnInternetCheckComplete: False", 3));

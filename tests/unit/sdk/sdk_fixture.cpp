@@ -56,6 +56,10 @@ const char* kStatusCanvas = R"({"objects": [{"name": "TernStatusCanvas",
 const char* kNoInternet = R"({"objects": [{"name": "NoInternetCanvas", "active": false,
   "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "InputBlocker"}]}]})";
 
+const char* kAdComingLayer = R"({"objects": [{"name": "AdComingLayerCanvas", "active": false,
+  "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "AdComingLayerScript", "_timerText": "@AdComingLayerCanvas/Timer:Text"}],
+  "children": [{"name": "Timer", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]})";
+
 std::filesystem::path MakeTempDir() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/farm-sdk-XXXXXX";
@@ -90,6 +94,7 @@ void SdkTest::SetUp() {
     assets->Put("templates/ConsentForm.json", kConsentForm);
     assets->Put("templates/TernStatusCanvas.json", kStatusCanvas);
     assets->Put("templates/NoInternetCanvas.json", kNoInternet);
+    assets->Put("templates/AdComingLayerCanvas.json", kAdComingLayer);
     WriteSettings();
     Configure();
 }
@@ -116,7 +121,8 @@ void SdkTest::Configure() {
 void SdkTest::WriteSettings(const std::string& extra) {
     settingsExtra_ = extra;
     assets->Put("settings/TernSettings.json",
-                R"({"TernComponents": {"TernStatusCanvas": "TernStatusCanvas", "NoInternetCanvas": "NoInternetCanvas"},
+                R"({"TernComponents": {"TernStatusCanvas": "TernStatusCanvas", "NoInternetCanvas": "NoInternetCanvas",
+                                       "AdComingLayerCanvas": "AdComingLayerCanvas"},
                     "verbose": true, "screenSDKInfo": true, "autoSDKInit": true, "showNoInternetUi": true,
                     "mediation": "GoogleAds", "blankPageUrl": ")" +
                     server.Url() + "\"" + (extra.empty() ? "" : ", " + extra) + "}");
