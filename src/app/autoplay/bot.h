@@ -43,6 +43,7 @@ private:
     void Act(double now);
     void Steer(engine::Vector3 target, float arrive, double now);
 
+    uint64_t seed_;
     Perception eyes_;
     Planner planner_;
     Pilot pilot_;

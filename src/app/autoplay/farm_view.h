@@ -164,6 +164,10 @@ struct FarmView {
     std::optional<Spot> upgradeArea;
     std::optional<UpgradePanelView> upgradePanel;
     std::optional<IncomeView> income;
+    // A full-screen ad on the screen: the test ad's title ("Rewarded test ad"), or "ad coming" during
+    // the countdown before it; empty when none is. `adRewarded`: the ad says its reward was earned.
+    std::string ad;
+    bool adRewarded = false;
 };
 
 }  // namespace autoplay

@@ -197,6 +197,7 @@ FarmView Perception::Look() {
     // (a resumed game's fields would seem bought at once) and the HUD does not show the balance.
     view.playing = farmer != nullptr && farmer->started() && farmer->gameObject()->activeInHierarchy() &&
                    UiManager::instance && scene.buildIndex >= 2;
+    LookAtAd(view);
     if (!view.playing) {
         LookAtForm(view);
         return view;
@@ -457,6 +458,24 @@ void Perception::LookAtPanel(FarmView& view) {
         seen.closes = Closes(call);
         view.buttons.push_back(std::move(seen));
     }
+}
+
+void Perception::LookAtAd(FarmView& view) {
+    if (engine::GameObject* ad = engine::GameObject::Find("TestAd"); ad && ad->activeInHierarchy()) {
+        const engine::Text* title = TextOf(ad, "Title");
+        const engine::Text* countdown = TextOf(ad, "Countdown");
+        view.ad = title ? title->plainText() : "ad";
+        view.adRewarded = countdown && countdown->plainText().starts_with("Reward earned");
+        return;
+    }
+    if (engine::GameObject* coming = engine::GameObject::Find("TernManager/AdComingLayerCanvas"); coming && coming->activeInHierarchy())
+        view.ad = "ad coming";
+}
+
+const engine::Text* Perception::TextOf(const engine::GameObject* root, const std::string& name) {
+    for (const engine::Text* text : root->GetComponentsInChildren<engine::Text>())
+        if (text->gameObject()->name() == name) return text;
+    return nullptr;
 }
 
 void Perception::LookAtForm(FarmView& view) {

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Button;
+class Text;
 class GameObject;
 }  // namespace engine
 class CashGenrator;
@@ -80,6 +81,8 @@ private:
     void LookAtPiles(FarmView& view);
     void LookAtItems(FarmView& view) const;
     void LookAtPanel(FarmView& view);
+    static void LookAtAd(FarmView& view);
+    static const engine::Text* TextOf(const engine::GameObject* root, const std::string& name);
     // Before the farm: the buttons of a form over the whole screen (the consent form), by label.
     void LookAtForm(FarmView& view);
     void LookAtUpgrades(FarmView& view);

@@ -166,8 +166,11 @@ Intent Planner::Decide(const FarmView& view) {
         rowsKnown_ = false;
     }
 
+    // A full-screen ad covers the farm: watch it (its own close ends it).
+    if (!view.ad.empty()) return Wait(view, "watch the " + view.ad);
     if (view.upgradePanel) return AnswerUpgradePanel(view);
-    if (!view.buttons.empty()) return Answer(view.buttons);
+    if (view.buttons.empty()) offerPanel_.clear();
+    if (!view.buttons.empty()) return Answer(view.buttons, TakeOffer(view.buttons));
     // The stick is gone (the gate walks the farmer out): hands off until it is back.
     if (!view.steerable) {
         Intent idle;
@@ -184,12 +187,26 @@ Intent Planner::Decide(const FarmView& view) {
     return StepOut(view, intent, out) ? out : intent;
 }
 
-// The free choice that gives the most (the highest option), else closing the panel, else whatever
-// the panel offers: it must go for the game to go on.
-Intent Planner::Answer(const std::vector<ButtonView>& buttons) {
+bool Planner::TakeOffer(const std::vector<ButtonView>& buttons) {
+    const std::string& panel = buttons.front().path;
+    if (panel == offerPanel_) return offerTaken_;
+    offerPanel_ = panel;
+    offers_ = offers_ * 6364136223846793005ull + 1442695040888963407ull;  // one LCG step
+    offerTaken_ = (offers_ >> 33) % 100 < kAdOfferPercent;
+    return offerTaken_;
+}
+
+// With `takeAd`, the panel's best ad choice (a player who watches the ad for it); otherwise, or
+// without one, the free choice that gives the most (the highest option), else closing the panel,
+// else whatever the panel offers: it must go for the game to go on.
+Intent Planner::Answer(const std::vector<ButtonView>& buttons, bool takeAd) {
     const ButtonView* choice = nullptr;
-    for (const ButtonView& b : buttons)
-        if (!b.ad && !b.closes && (choice == nullptr || b.argument > choice->argument)) choice = &b;
+    if (takeAd)
+        for (const ButtonView& b : buttons)
+            if (b.ad && (choice == nullptr || b.argument > choice->argument)) choice = &b;
+    if (choice == nullptr)
+        for (const ButtonView& b : buttons)
+            if (!b.ad && !b.closes && (choice == nullptr || b.argument > choice->argument)) choice = &b;
     for (const ButtonView& b : buttons)
         if (choice == nullptr && b.closes) choice = &b;
     if (choice == nullptr) choice = &buttons.front();

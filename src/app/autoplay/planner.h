@@ -31,6 +31,10 @@ struct Intent {
 
 class Planner {
 public:
+    // The share of rewarded offers (a panel's ad choice) the bot accepts, drawn per panel from `seed`.
+    static constexpr uint32_t kAdOfferPercent = 50;
+
+    explicit Planner(uint64_t seed = 1) : offers_(seed * 0x9E3779B97F4A7C15ull + 7) {}
     Intent Decide(const FarmView& view);
 
     // The pilot could not reach the task's target: leave that task alone for a while.
@@ -43,8 +47,8 @@ public:
     // working one, 3 may be of use later, 4 ends the farm (the gate, once nothing else is left).
     static int Usefulness(const FarmView& view, const ZoneView& zone);
 
-    // The button to tap on an open panel.
-    static Intent Answer(const std::vector<ButtonView>& buttons);
+    // The button to tap on an open panel; with `takeAd` its best ad choice, when it offers one.
+    static Intent Answer(const std::vector<ButtonView>& buttons, bool takeAd = false);
     static Intent AnswerForm(const std::vector<ButtonView>& buttons);
 
     // Where a finger lifts off the screen without touching a button or the stick: it opens the
@@ -52,6 +56,9 @@ public:
     static constexpr float kEmptyScreenX = 540, kEmptyScreenY = 1250;
 
 private:
+    // Whether to accept the open panel's ad offer: drawn once per panel.
+    bool TakeOffer(const std::vector<ButtonView>& buttons);
+
     // What to do when no panel is open.
     Intent Plan(const FarmView& view);
     // A wait that never stands still inside a zone the bot did not choose to pay into.
@@ -85,6 +92,9 @@ private:
     bool ThrowAway(const FarmView& view, Intent& out);
 
     std::map<std::string, double> blockedUntil_;  // task key -> game time it may be tried again
+    uint64_t offers_;                             // the draws of TakeOffer
+    std::string offerPanel_;                      // the panel the last draw was for
+    bool offerTaken_ = false;
     std::map<uint64_t, double> touchedSince_;    // item key -> when the farmer first stood on it
     struct Visit {
         std::string key;

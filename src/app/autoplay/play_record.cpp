@@ -59,6 +59,11 @@ int PlayRecord::delivered() const {
 }
 
 void PlayRecord::Observe(const FarmView& view, const Intent& since, size_t liveObjects) {
+    bool adUp = view.ad.ends_with("test ad");
+    if (adUp && !adUp_) ++adsShown_;
+    if (adUp && view.adRewarded && !adRewardSeen_) ++adRewards_;
+    adRewardSeen_ = adUp && (adRewardSeen_ || view.adRewarded);
+    adUp_ = adUp;
     if (!view.playing) return;
     double elapsed = started_ ? view.time - time_ : 0;
     if (!started_) {
@@ -213,6 +218,7 @@ engine::Json PlayRecord::Report(const engine::Json& run) const {
         zones.push_back(entry);
     }
     report["zones"] = zones;
+    report["ads"] = {{"shown", adsShown_}, {"rewarded", adRewards_}};
     report["ownedAtStart"] = ownedAtStart_;
     engine::Json crossings = engine::Json::array();
     for (const Crossing& crossing : crossings_) {

@@ -81,6 +81,9 @@ public:
     const std::vector<Stall>& stalls() const { return stalls_; }
     const std::vector<Crossing>& crossings() const { return crossings_; }
 
+    int adsShown() const { return adsShown_; }
+    int adRewards() const { return adRewards_; }
+
 private:
     struct ZoneState {
         bool unlocked = false;
@@ -107,6 +110,10 @@ private:
     bool started_ = false;
     double time_ = 0;
     int cash_ = 0;
+    int adsShown_ = 0;    // full-screen test ads that came up
+    int adRewards_ = 0;   // of them, those that said their reward was earned
+    bool adUp_ = false;
+    bool adRewardSeen_ = false;
     int farm_ = -1;         // the farm on the screen
     double farmSince_ = 0;  // since when
     std::map<std::pair<int, std::string>, ZoneState> zones_;  // by farm and name

@@ -29,6 +29,7 @@
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/services/services.h"
 #include "platform/ui/rich_text.h"
 
 namespace headless {
@@ -143,6 +144,9 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::Commands() {
         {"blank-page", 1, 1, &ScenarioRunner::BlankPageCommand},
         {"screenshot", 1, 1, &ScenarioRunner::Screenshot},
         {"expect-screenshot", 3, 3, &ScenarioRunner::ExpectScreenshot},
+        {"ad-fill", 1, 1, &ScenarioRunner::AdFill},
+        {"ad-latency", 1, 1, &ScenarioRunner::AdLatency},
+        {"ad-next-show", 1, 1, &ScenarioRunner::AdNextShow},
     };
     return commands;
 }
@@ -649,6 +653,27 @@ void ScenarioRunner::ExpectScreenshot(const ScriptLine& line) {
     if (!lastPicture_) Error(line, "no screenshot taken yet");
     double seen = measure == "colours" ? double(lastPicture_->colours) : lastPicture_->dominant;
     if (!CompareNumbers(seen, op, expected)) Fail(line, "saw " + Json(seen).dump());
+}
+
+// ---------------------------------------------------------------- the ad network stand-in
+
+void ScenarioRunner::AdFill(const ScriptLine& line) {
+    float rate = Float(line, 1);
+    if (rate < 0 || rate > 1) Error(line, "a fill rate is between 0 and 1");
+    engine::Services::LocalAds().SetFill(rate);
+}
+
+void ScenarioRunner::AdLatency(const ScriptLine& line) {
+    float seconds = Float(line, 1);
+    if (seconds < 0) Error(line, "a load latency is not negative");
+    engine::Services::LocalAds().SetLatency(seconds);
+}
+
+void ScenarioRunner::AdNextShow(const ScriptLine& line) {
+    engine::AdShowOutcome outcome;
+    if (!engine::EnumFromName(line.words[1].text, outcome))
+        Error(line, "expected watched, closed-early or fail, got '" + line.words[1].text + "'");
+    engine::Services::LocalAds().behaviour.nextShow = outcome;
 }
 
 }  // namespace headless

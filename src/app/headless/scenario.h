@@ -117,6 +117,9 @@ private:
     void BlankPageCommand(const ScriptLine&);
     void Screenshot(const ScriptLine&);
     void ExpectScreenshot(const ScriptLine&);
+    void AdFill(const ScriptLine&);
+    void AdLatency(const ScriptLine&);
+    void AdNextShow(const ScriptLine&);
 
     void TapAt(engine::Vector2 point);
     static void PlaceAt(engine::GameObject* object, engine::Vector3 position);

@@ -118,7 +118,7 @@ public:
 
 namespace {
 
-std::weak_ptr<FullScreenAd> Weak(const std::shared_ptr<FullScreenAd>& ad) { return ad; }
+constexpr double kWatchedLingerSeconds = 1;
 
 void Record(const char* event, AdFormat format, const std::string& unit, nlohmann::ordered_json extra = {}) {
     nlohmann::ordered_json entry{{"client", LocalAdNetwork::kClient}, {"kind", ToString(format)}, {"event", event}, {"unit", unit}};
@@ -127,9 +127,10 @@ void Record(const char* event, AdFormat format, const std::string& unit, nlohman
     EventLog::Record(std::move(entry));
 }
 
-template <class... Args, class F> void Raise(const std::weak_ptr<FullScreenAd>& weak, F FullScreenAd::*handler, Args... args) {
-    if (std::shared_ptr<FullScreenAd> ad = weak.lock())
-        if ((*ad).*handler) ((*ad).*handler)(args...);
+// Events hold the ad until they are delivered, as a real network does while its ad is on screen:
+// one destroyed by a reload mid-show still reports its close.
+template <class... Args, class F> void Raise(const std::shared_ptr<FullScreenAd>& ad, F FullScreenAd::*handler, Args... args) {
+    if ((*ad).*handler) ((*ad).*handler)(args...);
 }
 
 Text* ChildText(GameObject* root, const std::string& name) {
@@ -219,14 +220,14 @@ void LocalAdNetwork::Load(AdFormat format, const std::string& adUnitId, AdLoadCa
 }
 
 void LocalAdNetwork::ShowAd(const std::shared_ptr<Ad>& ad, std::function<void()> earnedReward) {
-    std::weak_ptr<FullScreenAd> weak = Weak(ad);
+    std::shared_ptr<FullScreenAd> held = ad;
     const char* refusal = showing_ ? "Another ad is being shown." : !ad->CanShowAd() ? "The ad is not ready to be shown." : nullptr;
     AdShowOutcome outcome = behaviour.nextShow;
     behaviour.nextShow = AdShowOutcome::Watched;
     if (!refusal && outcome == AdShowOutcome::FailToShow) refusal = "The test ad failed to show.";
     if (refusal) {
         Record("show-failed", ad->format_, ad->unitId_, {{"error", refusal}});
-        Later(0, [weak, refusal] { Raise(weak, &FullScreenAd::OnAdFullScreenContentFailed, AdError{refusal}); });
+        Later(0, [held, refusal] { Raise(held, &FullScreenAd::OnAdFullScreenContentFailed, AdError{refusal}); });
         return;
     }
     ad->shown_ = true;
@@ -240,10 +241,10 @@ void LocalAdNetwork::ShowAd(const std::shared_ptr<Ad>& ad, std::function<void()>
     AdValue paid{ad->revenue_, behaviour.currencyCode, 1};
     Record("show", ad->format_, ad->unitId_);
     Record("paid", ad->format_, ad->unitId_, {{"value", paid.value}, {"currency", paid.currencyCode}, {"precision", paid.precision}});
-    Later(0, [weak, paid] {
-        Raise(weak, &FullScreenAd::OnAdFullScreenContentOpened);
-        Raise(weak, &FullScreenAd::OnAdImpressionRecorded);
-        Raise(weak, &FullScreenAd::OnAdPaid, paid);
+    Later(0, [held, paid] {
+        Raise(held, &FullScreenAd::OnAdFullScreenContentOpened);
+        Raise(held, &FullScreenAd::OnAdImpressionRecorded);
+        Raise(held, &FullScreenAd::OnAdPaid, paid);
     });
 }
 
@@ -280,10 +281,11 @@ void LocalAdNetwork::Tick() {
             if (earnedReward_) Later(0, std::move(earnedReward_));
             earnedReward_ = nullptr;
         }
-        if (behaviour.closeWhenWatched) {
-            EndShow();
-            return;
-        }
+    }
+    // A watched ad says so for a moment, then the viewer closes it.
+    if (watched_ && behaviour.closeWhenWatched && left <= -kWatchedLingerSeconds) {
+        EndShow();
+        return;
     }
     if (!screen_) return;
     if (Text* countdown = ChildText(screen_.get(), "Countdown")) {
@@ -304,8 +306,8 @@ void LocalAdNetwork::EndShow() {
     if (screen_) Destroy(screen_.get());
     screen_ = {};
     Record("close", ad->format_, ad->unitId_, {{"watched", watched_}});
-    std::weak_ptr<FullScreenAd> weak = Weak(ad);
-    Later(0, [weak] { Raise(weak, &FullScreenAd::OnAdFullScreenContentClosed); });
+    std::shared_ptr<FullScreenAd> held = ad;
+    Later(0, [held] { Raise(held, &FullScreenAd::OnAdFullScreenContentClosed); });
 }
 
 GameObject* LocalAdNetwork::shownAd() const { return screen_.get(); }

@@ -123,7 +123,8 @@ struct AdNetworkStandIn {
     // Game seconds until a shown ad is watched to its end (rewarded formats, others).
     float rewardedSeconds = 15;
     float adSeconds = 5;
-    // A watched ad closes by itself (headless runs); otherwise it waits for its close button.
+    // A watched ad closes by itself a second after its end (headless runs); otherwise it waits for
+    // its close button.
     bool closeWhenWatched = true;
     std::string adTemplate = "TestAd";
     uint32_t seed = 1;

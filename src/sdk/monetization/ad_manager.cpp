@@ -194,7 +194,9 @@ void AdManager::OnAdOpen(bool, bool) {
 
 void AdManager::OnAdClose(bool isInter, bool isRv) {
     CustomDebug::Log("OnAdClose");
-    HideAdComingLayer();
+    // A countdown running now belongs to a request made while this ad was up: hiding the overlay
+    // would end it without its show, and that request would never be answered.
+    if (!CountdownRunning()) HideAdComingLayer();
     StartAppOpenAdBreak();
     const TernSettings* settings = TernManager::TernSettings();
     if (isInter || (isRv && settings && settings->resetIntervalOnRewarded)) StartAdBreak();

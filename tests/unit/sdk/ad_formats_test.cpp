@@ -6,8 +6,10 @@
 #include <random>
 
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/data/scene_manager.h"
 #include "platform/services/event_log.h"
+#include "platform/services/service_files.h"
 #include "platform/services/services.h"
 #include "sdk/core/tern_manager.h"
 #include "sdk/monetization/ad_coming_layer_script.h"
@@ -289,6 +291,9 @@ TEST_F(AdFormatsTest, EveryRequestEndsInExactlyOneCallbackTrueOnlyWhenEarned) {
     Network().behaviour.loadSeconds = 0.05f;
     Boot(R"("interstitialInterval": 0)");
     Network().behaviour.rewardedSeconds = Network().behaviour.adSeconds = 0.1f;
+    // The event log in memory only: the run records tens of thousands of events.
+    engine::ServiceFiles::SetDirectory({});
+    engine::EventLog::Reset();
     std::mt19937 random(20);
     constexpr int kEpisodes = 10000;
     for (int episode = 0; episode < kEpisodes; ++episode) {
@@ -296,9 +301,16 @@ TEST_F(AdFormatsTest, EveryRequestEndsInExactlyOneCallbackTrueOnlyWhenEarned) {
         Network().behaviour.loadSeconds = std::uniform_int_distribution<int>(0, 3)(random) * 0.05f;
         Network().SetFill(std::uniform_int_distribution<int>(0, 2)(random) * 0.5f);
         NextShow(static_cast<AdShowOutcome>(std::uniform_int_distribution<int>(0, 2)(random)));
-        size_t rewardsBefore = NetworkLog("reward").size();
-        size_t interstitialClosesBefore = 0;
-        for (const auto& e : NetworkLog("close")) interstitialClosesBefore += e["kind"] == "Interstitial";
+        const double start = engine::Time::timeAsDouble();
+        // The event log keeps only its newest events, so this episode's are told by their time.
+        auto countSince = [start](const std::string& event, const char* kind) {
+            const auto& events = engine::EventLog::Events();
+            size_t n = 0;
+            for (auto e = events.rbegin(); e != events.rend() && e->value("time", 0.0) >= start; ++e)
+                n += e->value("client", "") == engine::LocalAdNetwork::kClient && e->value("event", "") == event &&
+                     (!kind || (*e)["kind"] == kind);
+            return n;
+        };
 
         std::vector<int> answers(2, 0);
         std::vector<std::optional<bool>> results(2);
@@ -320,15 +332,14 @@ TEST_F(AdFormatsTest, EveryRequestEndsInExactlyOneCallbackTrueOnlyWhenEarned) {
             if (frame == sceneChangeAt) engine::SceneManager::LoadScene(1);
             Frames(1);
         }
-        SCOPED_TRACE("episode " + std::to_string(episode));
+        SCOPED_TRACE("episode " + std::to_string(episode) + ": kinds " + std::to_string(kinds[0]) + " " + std::to_string(kinds[1]) +
+                     ", second request at frame " + std::to_string(secondAt) + ", scene change at " + std::to_string(sceneChangeAt));
         ASSERT_EQ(answers[0], 1);
         if (secondAt >= 0) {
             ASSERT_EQ(answers[1], 1);
         }
-        size_t rewards = NetworkLog("reward").size() - rewardsBefore;
-        size_t interstitialCloses = 0;
-        for (const auto& e : NetworkLog("close")) interstitialCloses += e["kind"] == "Interstitial";
-        interstitialCloses -= interstitialClosesBefore;
+        size_t rewards = countSince("reward", nullptr);
+        size_t interstitialCloses = countSince("close", "Interstitial");
         size_t trues = (results[0].value_or(false) ? 1 : 0) + (results[1].value_or(false) ? 1 : 0);
         ASSERT_LE(trues, rewards + interstitialCloses) << "a true result needs an earned reward or a closed interstitial";
         // Let the episode's ad finish and the units reload before the next one.
