@@ -15,7 +15,7 @@ constexpr double kRetapSeconds = 0.5;  // a panel still open this long after a t
 
 }  // namespace
 
-Bot::Bot(uint64_t seed) : seed_(seed), planner_(seed), pilot_(seed) {
+Bot::Bot(uint64_t seed) : seed_(seed), planner_(seed, Planner::kAdOfferPercent), pilot_(seed) {
     cashToken_ = EconomyManager::CashMoved.Subscribe([this](CashFlow flow, int64_t amount) { record_.NoteCashMove(flow, amount); });
 }
 
@@ -38,7 +38,7 @@ void Bot::Look() {
     if (view_.playing && view_.farm != playing_) {
         // A new farm (through its gate): nothing planned on the last one holds here.
         if (playing_ >= 0) {
-            planner_ = Planner{seed_ + static_cast<uint64_t>(view_.farm)};
+            planner_ = Planner{seed_ + static_cast<uint64_t>(view_.farm), Planner::kAdOfferPercent};
             pilot_.Forget();
         }
         playing_ = view_.farm;

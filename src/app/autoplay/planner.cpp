@@ -192,7 +192,7 @@ bool Planner::TakeOffer(const std::vector<ButtonView>& buttons) {
     if (panel == offerPanel_) return offerTaken_;
     offerPanel_ = panel;
     offers_ = offers_ * 6364136223846793005ull + 1442695040888963407ull;  // one LCG step
-    offerTaken_ = (offers_ >> 33) % 100 < kAdOfferPercent;
+    offerTaken_ = (offers_ >> 33) % 100 < adOfferPercent_;
     return offerTaken_;
 }
 

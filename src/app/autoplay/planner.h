@@ -31,10 +31,12 @@ struct Intent {
 
 class Planner {
 public:
-    // The share of rewarded offers (a panel's ad choice) the bot accepts, drawn per panel from `seed`.
+    // The share of rewarded offers (a panel's ad choice) the bot accepts, as a player might.
     static constexpr uint32_t kAdOfferPercent = 50;
 
-    explicit Planner(uint64_t seed = 1) : offers_(seed * 0x9E3779B97F4A7C15ull + 7) {}
+    // Accepts `adOfferPercent` of the rewarded offers, drawn once per panel from `seed`.
+    explicit Planner(uint64_t seed = 1, uint32_t adOfferPercent = 0)
+        : offers_(seed * 0x9E3779B97F4A7C15ull + 7), adOfferPercent_(adOfferPercent) {}
     Intent Decide(const FarmView& view);
 
     // The pilot could not reach the task's target: leave that task alone for a while.
@@ -95,6 +97,7 @@ private:
     uint64_t offers_;                             // the draws of TakeOffer
     std::string offerPanel_;                      // the panel the last draw was for
     bool offerTaken_ = false;
+    uint32_t adOfferPercent_;
     std::map<uint64_t, double> touchedSince_;    // item key -> when the farmer first stood on it
     struct Visit {
         std::string key;

@@ -261,6 +261,8 @@ int Main(int argc, const char* const* argv) {
     Assets::Use(assets);
     if (LoadResult configured = SceneManager::Configure(registry, assets); !configured) return Refuse(configured.error);
     if (LoadResult standIns = Services::LoadStandInSettings(); !standIns) return Refuse(standIns.error);
+    // A player in the window closes a watched test ad with its close button, as on a phone.
+    if (windowed && !options.autoplay && !script) Services::LocalAds().behaviour.closeWhenWatched = false;
     SceneManager::SetErrorHandler([](const std::string& error) {
         if (PendingSceneError().empty()) PendingSceneError() = error;
     });

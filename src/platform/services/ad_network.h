@@ -20,6 +20,7 @@
 
 #include "platform/core/field_rules.h"
 #include "platform/core/object.h"
+#include "platform/services/event_log.h"
 
 namespace engine {
 
@@ -150,7 +151,7 @@ struct AdNetworkStandIn {
 
 class LocalAdNetwork final : public AdNetwork {
 public:
-    static constexpr const char* kClient = "AdNetwork";
+    static constexpr const char* kClient = EventLog::kAdNetworkClient;
 
     AdNetworkStandIn behaviour;
 

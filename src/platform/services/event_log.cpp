@@ -107,11 +107,13 @@ bool EventLog::ReadFile(const std::filesystem::path& file, std::vector<Json>& ev
     return true;
 }
 
-std::string EventLog::Table(const std::vector<Json>& events) {
-    std::ostringstream out;
+namespace {
+
+void TableRows(std::ostringstream& out, const std::vector<const Json*>& events) {
     out << std::left << std::setw(10) << "time" << std::setw(15) << "client" << std::setw(12) << "kind" << std::setw(34)
         << "event" << "details\n";
-    for (const Json& e : events) {
+    for (const Json* event : events) {
+        const Json& e = *event;
         std::string details;
         for (const auto& [key, value] : e.items()) {
             if (key == "time" || key == "client" || key == "kind" || key == "event" || key == "refused") continue;
@@ -123,7 +125,22 @@ std::string EventLog::Table(const std::vector<Json>& events) {
         out << std::setw(10) << time << std::setw(15) << e.value("client", "") << std::setw(12) << e.value("kind", "")
             << std::setw(34) << (e.contains("event") ? Cell(e["event"]) : "") << details << '\n';
     }
-    out << events.size() << (events.size() == 1 ? " event\n" : " events\n");
+}
+
+}  // namespace
+
+// The analytics events, then apart the ad network's own log (requests, fills, shows, paid values).
+std::string EventLog::Table(const std::vector<Json>& events) {
+    std::vector<const Json*> analytics, network;
+    for (const Json& e : events) (e.value("client", "") == kAdNetworkClient ? network : analytics).push_back(&e);
+    std::ostringstream out;
+    TableRows(out, analytics);
+    out << analytics.size() << (analytics.size() == 1 ? " event\n" : " events\n");
+    if (!network.empty()) {
+        out << "\nThe ad network's own log:\n";
+        TableRows(out, network);
+        out << network.size() << (network.size() == 1 ? " network event\n" : " network events\n");
+    }
     return out.str();
 }
 

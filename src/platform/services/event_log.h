@@ -16,6 +16,8 @@ class EventLog {
 public:
     static constexpr size_t kKeptEvents = 5000;
     static constexpr const char* kFileName = "events.jsonl";
+    // The client of the ad network's own log lines, which the table lists apart.
+    static constexpr const char* kAdNetworkClient = "AdNetwork";
 
     // Adds `event` (an object) with the game time first; writes the file when there is a directory.
     static void Record(nlohmann::ordered_json event);
@@ -26,7 +28,8 @@ public:
 
     // Reads a log file; false with the reason (naming the file and line) when it cannot.
     static bool ReadFile(const std::filesystem::path& file, std::vector<nlohmann::ordered_json>& events, std::string& error);
-    // The events as a plain-text table: time, client, event, details, refusal.
+    // The events as a plain-text table: time, client, event, details, refusal; the ad network's
+    // own log follows in a table of its own.
     static std::string Table(const std::vector<nlohmann::ordered_json>& events);
 };
 

@@ -366,3 +366,44 @@ TEST(PlannerOverTime, LeavesATaskThePilotCannotReach) {
 }
 
 }  // namespace
+
+namespace {
+
+FarmView RackPanel() {
+    FarmView v = RunningFarm();
+    v.buttons = {{"Rack/Card0", {200, 900}, "SelectRack", 0, false, false},
+                 {"Rack/Card1", {540, 900}, "SelectRack", 1, false, false},
+                 {"Rack/Card2", {880, 900}, "SelectRackAd", 2, true, false}};
+    return v;
+}
+
+}  // namespace
+
+// Rewarded offers: the share decides per panel (the same panel keeps its draw while it is open),
+// and while a full-screen ad is up the bot only watches.
+TEST(PlannerDecide, TakesTheSeededShareOfRewardedOffersAndWatchesTheAd) {
+    struct Case {
+        uint32_t percent;
+        int takenMin, takenMax;  // of 200 panels
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{100, 200, 200}, Case{50, 70, 130}}) {
+        Planner planner(7, c.percent);
+        int taken = 0;
+        for (int panel = 0; panel < 200; ++panel) {
+            FarmView open = RackPanel();
+            Intent first = planner.Decide(open);
+            EXPECT_EQ(planner.Decide(open).key, first.key) << "one draw per panel";
+            taken += first.key == "tap Rack/Card2";
+            EXPECT_TRUE(first.key == "tap Rack/Card2" || first.key == "tap Rack/Card1") << first.key;
+            planner.Decide(RunningFarm());  // the panel closes
+        }
+        EXPECT_GE(taken, c.takenMin) << c.percent << "%";
+        EXPECT_LE(taken, c.takenMax) << c.percent << "%";
+    }
+    Planner planner(7, 100);
+    FarmView watching = RackPanel();
+    watching.ad = "Rewarded test ad";
+    Intent intent = planner.Decide(watching);
+    EXPECT_EQ(intent.kind, Intent::Kind::Wait) << intent.doing;
+    EXPECT_EQ(intent.doing, "watch the Rewarded test ad");
+}

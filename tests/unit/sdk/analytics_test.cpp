@@ -140,7 +140,9 @@ TEST_F(AnalyticsTest, OnlyAVerboseSdkLogsAndEveryLineCarriesTheColouredName) {
         if (!verbose) {
             EXPECT_TRUE(sdkLines.empty()) << sdkLines.front();
             // The splash's two design events and the level start, each to both clients.
-            EXPECT_EQ(engine::EventLog::Events().size(), 4u + 2u) << "events are sent all the same";
+            size_t analytics = 0;
+            for (const auto& e : engine::EventLog::Events()) analytics += e.value("client", "") != engine::EventLog::kAdNetworkClient;
+            EXPECT_EQ(analytics, 4u + 2u) << "events are sent all the same";
             continue;
         }
         ASSERT_FALSE(sdkLines.empty());
