@@ -80,6 +80,18 @@ TEST_F(EventLogTest, TheTableShowsEachEventAndTheRuleARefusedOneBroke) {
     EXPECT_NE(table.find("2 events"), std::string::npos) << table;
 }
 
+TEST_F(EventLogTest, TheAdNetworksOwnLogIsListedApartAfterTheAnalyticsEvents) {
+    EventLog::Record({{"client", EventLog::kAdNetworkClient}, {"kind", "Rewarded"}, {"event", "paid"}, {"value", 15000}, {"currency", "USD"}});
+    EventLog::Record({{"client", "GameAnalytics"}, {"kind", "ad"}, {"event", "Show"}, {"placement", "Unlock_Cow"}});
+    std::string table = EventLog::Table(EventLog::Events());
+    size_t apart = table.find("The ad network's own log:");
+    ASSERT_NE(apart, std::string::npos) << table;
+    EXPECT_LT(table.find("placement=Unlock_Cow"), apart) << table;
+    EXPECT_GT(table.find("value=15000  currency=USD"), apart) << table;
+    EXPECT_NE(table.find("1 event\n"), std::string::npos) << table;
+    EXPECT_NE(table.find("1 network event\n"), std::string::npos) << table;
+}
+
 TEST_F(EventLogTest, ABrokenFileIsNamedWithItsLine) {
     std::ofstream(file()) << "{\"log\": \"events.jsonl\"}\n{\"event\": 1}\nnot json\n";
     std::vector<Json> events;
