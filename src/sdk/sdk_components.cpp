@@ -12,6 +12,7 @@
 #include "sdk/monetization/ad_controllers.h"
 #include "sdk/monetization/ad_manager.h"
 #include "sdk/monetization/google_ads_controllers.h"
+#include "sdk/monetization/interstitial_timer_ad_controller.h"
 #include "sdk/monetization/flooring_ad_controllers.h"
 #include "sdk/monetization/googles_ads_controller.h"
 #include "sdk/utility/app_tracking_transparency_manager.h"
@@ -56,6 +57,8 @@ void RegisterSdkComponents(engine::ComponentRegistry& registry) {
     registry.Add<Monetization::MaxAdsMRECController>();
     registry.Add<Monetization::MaxAdsRewardedController>();
     registry.Add<Monetization::AdComingLayerScript>();
+    registry.Add<Monetization::TimerAdCanvasScript>();
+    registry.Add<Monetization::InterstitialTimerAdController>();
 }
 
 }  // namespace Tern

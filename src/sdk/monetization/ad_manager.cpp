@@ -11,6 +11,7 @@
 #include "sdk/core/tern_status_script.h"
 #include "sdk/monetization/ad_coming_layer_script.h"
 #include "sdk/monetization/flooring_ad_controllers.h"
+#include "sdk/monetization/interstitial_timer_ad_controller.h"
 #include "sdk/monetization/googles_ads_controller.h"
 #include "sdk/utility/custom_gdpr.h"
 #include "sdk/utility/internet_manager.h"
@@ -223,19 +224,21 @@ engine::Routine AdManager::AdBreak(float seconds, bool* flag) {
     (flag == &_adBreak ? _adBreakCol : _appOpenAdBreakCol) = {};
 }
 
+bool AdManager::TimerAdEnabled() {
+    const TernSettings* settings = TernManager::TernSettings();
+    return IsAdManager() && settings && settings->enableTimerAd;
+}
+
 void AdManager::StartTimerAd() {
-    if (!IsAdManager()) return;
-    // enableTimerAd, then InterstitialTimerAdController::StartTimer once timed interstitials exist.
+    if (TimerAdEnabled() && _interstitialTimerAdController) InterstitialTimerAdController::StartTimerAd();
 }
 
 void AdManager::StopTimerAd() {
-    if (!IsAdManager()) return;
-    // enableTimerAd, then InterstitialTimerAdController::StopTimer once timed interstitials exist.
+    if (TimerAdEnabled() && _interstitialTimerAdController) InterstitialTimerAdController::StopTimerAd();
 }
 
 void AdManager::ResetTimerAd() {
-    if (!IsAdManager()) return;
-    // enableTimerAd, then InterstitialTimerAdController::ResetTimer once timed interstitials exist.
+    if (TimerAdEnabled()) InterstitialTimerAdController::ResetTimerAd();
 }
 
 void AdManager::InterstitialClosed(const std::string& status) {
@@ -382,15 +385,20 @@ void AdManager::InitializeInterstitialTimer() {
     UpdateStatus("InitializeInterstitialTimer");
     const TernSettings* settings = TernManager::TernSettings();
     engine::GameObject* owner = ManagerObject();
-    if (!settings || !owner || _timerAdCanvas) return;
-    // The timed interstitial takes this canvas with the timed-interstitial overlays.
-    _timerAdCanvas = settings->TernComponents.SpawnTimerAdCanvas(owner->transform());
+    if (!settings || !owner) return;
+    if (!_interstitialTimerAdController) {
+        _interstitialTimerAdController = owner->GetComponent<InterstitialTimerAdController>();
+        if (!_interstitialTimerAdController) _interstitialTimerAdController = owner->AddComponent<InterstitialTimerAdController>();
+    }
+    if (!_timerAdCanvas) _timerAdCanvas = settings->TernComponents.SpawnTimerAdCanvas(owner->transform());
+    _interstitialTimerAdController->Init(_timerAdCanvas ? _timerAdCanvas->GetComponent<TimerAdCanvasScript>() : nullptr);
 }
 
 void AdManager::EnableTimerInterstitial() {
     const TernSettings* settings = TernManager::TernSettings();
     if (!TernManager::IsTernManager() || !settings || !settings->enableTimerAd) return;
     UpdateStatus("InitializeTimerInterstitial");
+    InterstitialTimerAdController::Initialize(settings->autoStartTimerAd, settings->timerAdInterval);
 }
 
 void AdManager::ShowAppOpen(const std::string& placement) {
@@ -421,6 +429,8 @@ void AdManager::ResetState() {
     _flooringInterstitialAdController = {};
     _flooringRewardedInterstitialAdController = {};
     _flooringRewardedAdController = {};
+    _interstitialTimerAdController = {};
+    InterstitialTimerAdController::ResetState();
     OnAdOpenedEvent.Clear();
     OnAdClosedEvent.Clear();
     OnAdBreakLayerDisplayEvent.Clear();

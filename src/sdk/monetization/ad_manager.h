@@ -30,6 +30,7 @@ class FlooringInterstitialAdController;
 class FlooringRewardedInterstitialAdController;
 class FlooringRewardedAdController;
 class AdComingLayerScript;
+class InterstitialTimerAdController;
 
 class AdManager : public engine::Component {
 public:
@@ -117,6 +118,8 @@ private:
     static void KeepInterstitialCallback(InterstitialCallback onComplete, const std::string& placement);
     // A countdown already runs for another full-screen ad.
     static bool CountdownRunning();
+    // SDK present and enableTimerAd set.
+    static bool TimerAdEnabled();
     static void HideAdComingLayer();
     engine::Routine StagedStartUp();
     engine::Routine AdBreak(float seconds, bool* flag);
@@ -127,6 +130,7 @@ private:
     static inline engine::Ref<engine::GameObject> _mrecBgLayer;
     static inline engine::Ref<engine::GameObject> _bannerAdController;
     static inline engine::Ref<engine::GameObject> _timerAdCanvas;
+    static inline engine::Ref<InterstitialTimerAdController> _interstitialTimerAdController;
     static inline engine::Ref<FlooringAppOpenAdController> _flooringAppOpenAdController;
     static inline engine::Ref<FlooringInterstitialAdController> _flooringInterstitialAdController;
     static inline engine::Ref<FlooringRewardedInterstitialAdController> _flooringRewardedInterstitialAdController;

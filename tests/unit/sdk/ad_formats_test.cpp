@@ -17,6 +17,7 @@
 #include "sdk/monetization/ad_manager.h"
 #include "sdk/monetization/flooring_ad_controllers.h"
 #include "sdk/monetization/google_ads_controllers.h"
+#include "sdk/monetization/interstitial_timer_ad_controller.h"
 #include "unit/sdk/sdk_fixture.h"
 
 using engine::AdShowOutcome;
@@ -346,6 +347,76 @@ TEST_F(AdFormatsTest, EveryRequestEndsInExactlyOneCallbackTrueOnlyWhenEarned) {
         RunUntil([] { return !Network().showing() && !AdManager::adComingLayer()->countingDown(); }, 2);
         Frames(6);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using Tern::Monetization::InterstitialTimerAdController;
+
+class TimerAdTest : public AdFormatsTest {
+protected:
+    static engine::GameObject* Canvas() {
+        auto* timer = Tern::TernManager::Instance()->gameObject()->GetComponent<InterstitialTimerAdController>();
+        return timer && timer->canvas() ? timer->canvas()->gameObject() : nullptr;
+    }
+    static std::string CanvasText() {
+        for (engine::Text* text : Canvas()->GetComponentsInChildren<engine::Text>(true))
+            if (text->gameObject()->name() == "Timer") return text->text;
+        return {};
+    }
+};
+
+TEST_F(TimerAdTest, TheCountShowsAdBreakInItsLastFiveSecondsThenAsksForTheInterstitialAndStartsAgain) {
+    Boot(R"("enableTimerAd": true, "timerAdInterval": 30, "interstitialInterval": 0)");
+    ASSERT_NE(Canvas(), nullptr);
+    AdManager::StartTimerAd();
+    const double started = engine::Time::timeAsDouble();
+    ASSERT_TRUE(RunUntil([] { return Canvas()->activeSelf(); }, 31));
+    EXPECT_NEAR(engine::Time::timeAsDouble() - started, 25, 0.05);
+    EXPECT_EQ(CanvasText(), "AD BREAK: 4");
+    struct Step {
+        float at;  // seconds after the start
+        const char* text;
+    };
+    for (const Step& step : {Step{26.5f, "AD BREAK: 3"}, Step{28.5f, "AD BREAK: 1"}, Step{29.5f, "AD BREAK: 0"}}) {
+        Seconds(static_cast<float>(started + step.at - engine::Time::timeAsDouble()));
+        EXPECT_EQ(CanvasText(), step.text) << step.at;
+    }
+    ASSERT_TRUE(WaitForStatus("ReadyToShow Interstitial: TimerInterstitial", 2));
+    EXPECT_TRUE(InterstitialTimerAdController::halted());
+    ASSERT_TRUE(WaitForStatus("Closed Interstitial: TimerInterstitial", 6));
+    Frames(2);
+    EXPECT_FALSE(InterstitialTimerAdController::halted());
+    EXPECT_FALSE(Canvas()->activeSelf());
+    EXPECT_TRUE(InterstitialTimerAdController::started()) << "counting again";
+    EXPECT_NEAR(InterstitialTimerAdController::remaining(), 30, 0.1);
+}
+
+TEST_F(TimerAdTest, ARewardedAdRestartsTheCountAndStopFreezesIt) {
+    Boot(R"("enableTimerAd": true, "timerAdInterval": 30)");
+    AdManager::StartTimerAd();
+    Seconds(10);
+    EXPECT_NEAR(InterstitialTimerAdController::remaining(), 20, 0.1);
+    bool done = false;
+    AdManager::ShowRewardedVideo("Shop", [&](bool) { done = true; });
+    Seconds(1);
+    float frozen = InterstitialTimerAdController::remaining();
+    Seconds(1);
+    EXPECT_FLOAT_EQ(InterstitialTimerAdController::remaining(), frozen) << "the overlay freezes the count";
+    ASSERT_TRUE(RunUntil([&] { return done; }));
+    Frames(1);
+    EXPECT_NEAR(InterstitialTimerAdController::remaining(), 30, 0.1) << "the full interval after the close";
+    AdManager::StopTimerAd();
+    Seconds(5);
+    EXPECT_NEAR(InterstitialTimerAdController::remaining(), 30, 0.1);
+}
+
+TEST_F(TimerAdTest, WithoutEnableTimerAdTheGameStartsNoCount) {
+    Boot();
+    AdManager::StartTimerAd();
+    EXPECT_FALSE(InterstitialTimerAdController::started());
 }
 
 }  // namespace

@@ -60,6 +60,13 @@ const char* kAdComingLayer = R"({"objects": [{"name": "AdComingLayerCanvas", "ac
   "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "AdComingLayerScript", "_timerText": "@AdComingLayerCanvas/Timer:Text"}],
   "children": [{"name": "Timer", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]})";
 
+const char* kTimerAdCanvas = R"({"objects": [{"name": "TimerAdCanvas", "active": false,
+  "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "TimerAdCanvasScript", "_timerText": "@TimerAdCanvas/Timer:Text",
+                  "_continueButton": "@TimerAdCanvas/Continue:Button", "_rewardMultiplyText": "@TimerAdCanvas/Reward:Button"}],
+  "children": [{"name": "Timer", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+               {"name": "Continue", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]},
+               {"name": "Reward", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]}]})";
+
 std::filesystem::path MakeTempDir() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/farm-sdk-XXXXXX";
@@ -95,6 +102,7 @@ void SdkTest::SetUp() {
     assets->Put("templates/TernStatusCanvas.json", kStatusCanvas);
     assets->Put("templates/NoInternetCanvas.json", kNoInternet);
     assets->Put("templates/AdComingLayerCanvas.json", kAdComingLayer);
+    assets->Put("templates/TimerAdCanvas.json", kTimerAdCanvas);
     WriteSettings();
     Configure();
 }
@@ -122,7 +130,7 @@ void SdkTest::WriteSettings(const std::string& extra) {
     settingsExtra_ = extra;
     assets->Put("settings/TernSettings.json",
                 R"({"TernComponents": {"TernStatusCanvas": "TernStatusCanvas", "NoInternetCanvas": "NoInternetCanvas",
-                                       "AdComingLayerCanvas": "AdComingLayerCanvas"},
+                                       "AdComingLayerCanvas": "AdComingLayerCanvas", "TimerAdCanvas": "TimerAdCanvas"},
                     "verbose": true, "screenSDKInfo": true, "autoSDKInit": true, "showNoInternetUi": true,
                     "mediation": "GoogleAds", "blankPageUrl": ")" +
                     server.Url() + "\"" + (extra.empty() ? "" : ", " + extra) + "}");
