@@ -68,6 +68,12 @@
 #include "game/progression/upgrade_option_script.h"
 #include "game/progression/upgrade_trigger_script.h"
 #include "game/rewards/ads_reward_video_button.h"
+// Factories.
+#include "game/production/all_factory_manager.h"
+#include "game/production/factory.h"
+#include "game/production/factory_in_trigger.h"
+#include "game/production/factory_out_trigger.h"
+#include "game/production/factory_setup.h"
 
 namespace {
 
@@ -419,6 +425,26 @@ void RegisterUpgrades(engine::ComponentRegistry& registry) {
                                                     &Ads_RewardVideoButton::OnRewardedButtonClicked);
 }
 
+template <class Machine> void RegisterFactory(engine::ComponentRegistry& registry) {
+    registry.Add<Machine>()
+        .Operation("UpgradeTime", &Machine::UpgradeTime)
+        .Operation("PopItem2", &Machine::PopItem2);
+}
+
+void RegisterFactories(engine::ComponentRegistry& registry) {
+    registry.Add<FactorySetup>()
+        .Operation("EnableFactory", &FactorySetup::EnableFactory)
+        .Operation("SelectIcecream", &FactorySetup::SelectIcecream)
+        .Operation("SelectIcecreamAd", &FactorySetup::SelectIcecreamAd)
+        .Operation("EnableSelectionCanvas", &FactorySetup::EnableSelectionCanvas);
+    RegisterFactory<Factory>(registry);
+    RegisterFactory<IceCreamFactory>(registry);
+    RegisterFactory<ClothFactory>(registry);
+    RegisterDropArea<FactoryInTrigger>(registry);
+    registry.Add<FactoryOutTrigger>().Operation("EnableMaxText", &FactoryOutTrigger::EnableMaxText);
+    registry.Add<AllFactoryManager>();
+}
+
 }  // namespace
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -437,6 +463,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterGateAndMap(registry);
     // upgrades
     RegisterUpgrades(registry);
+    // factories
+    RegisterFactories(registry);
 }
 
 const engine::ComponentRegistry& GameRegistry() {

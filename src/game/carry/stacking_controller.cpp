@@ -9,6 +9,8 @@
 #include "game/player/ianimator.h"
 #include "game/player/player_controller.h"
 #include "game/production/animal_script.h"
+#include "game/production/factory.h"
+#include "game/production/factory_out_trigger.h"
 #include "game/production/food_collect_trigger.h"
 #include "game/production/i_collectable.h"
 #include "game/production/resource_controller.h"
@@ -361,6 +363,19 @@ void StackingController::PullFromSpot(FoodCollectTrigger* spot) {
     EnableMaxForStack();
 }
 
+// Started from every physics step at the table, but only one pull runs at a time: side by side
+// they would take several products per 0.07 s.
+void StackingController::PullFromFactory(FactoryOutTrigger* table) {
+    playerState = PLAYERSTATE::Picking;
+    if (!(factoryPull_ && engine::Routines().IsRunning(factoryPull_))) {
+        Ref<Factory> factory = table->GetFactory();
+        factoryPull_ = StartCoroutine(StackingProduct({.item = [factory]() { return factory ? factory->GetItemProductScript() : nullptr; },
+                                                       .take = [factory] { if (factory) factory->PopItem2(); },
+                                                       .clearsStopWhenDone = true}));
+    }
+    EnableMaxForStack();
+}
+
 void StackingController::OnTriggerEnter(engine::Collider* other) {
     stopCoroutines = false;
     GameObject* object = other->gameObject();
@@ -389,10 +404,12 @@ void StackingController::OnTriggerStay(engine::Collider* other) {
         !Full(grassStack, GetStackLimit()))
         GrassBundleLogic(object);
     if (playerType == PlayerType::PickupCustomer && !PickupRunning())
-        if (IDropArea* area = object->GetComponent<IDropArea>(); area && area->HasItem())
+        if (IDropArea* area = object->GetComponent<IDropArea>();
+            area && area->HasItem() && area->GetDropAreaTypeAreaType() != DropAreaType::Factory)
             rot = StartCoroutine(PickProductAI(area));
-    // "collectIceCream": the Player and an IceCreamProvider start a factory output pull on every
-    // step; that joins with the factories.
+    if (object->CompareTag(FactoryOutTrigger::kTag) &&
+        (playerType == PlayerType::Player || playerType == PlayerType::IceCreamProvider))
+        if (auto* table = object->GetComponent<FactoryOutTrigger>()) PullFromFactory(table);
     // "HelperUnlock": the Player sees the worker hire popup; that joins with the workers.
 }
 

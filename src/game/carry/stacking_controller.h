@@ -21,6 +21,7 @@
 #include "platform/tween/tween.h"
 
 class FoodCollectTrigger;
+class FactoryOutTrigger;
 
 class StackingController : public engine::Component {
 public:
@@ -130,6 +131,7 @@ public:
 private:
     void EnterDropArea(IDropArea* area, engine::GameObject* areaObject);
     void PullFromSpot(FoodCollectTrigger* spot);
+    void PullFromFactory(FactoryOutTrigger* table);
     void ShowCutterIfEmptyHanded();
     void CollectStartCash();
     void TakeProduct(engine::GameObject* item);
@@ -139,6 +141,7 @@ private:
     }
 
     engine::Event<>::Token upgradeToken_ = 0;
+    engine::RoutineHandle factoryPull_;  // the one running pull from a factory's output table
 };
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "game/selling/rack.h"
 
+#include "game/production/factory.h"
 #include "game/selling/customer_manager.h"
 #include "game/selling/drop_able_area_manager.h"
 
@@ -14,7 +15,7 @@ engine::Transform* Rack::AddItem(engine::GameObject* obj) {
     engine::Transform* slot = PutInLowestSlot(obj);
     if (slot == nullptr) return nullptr;
     if (auto* product = obj->GetComponent<ProductScript>()) product->UnpackObject();
-    // An ice cream rack hands the item to factory->GenerateItem(obj, this) once factories exist.
+    if (isIceCream && factory) factory->GenerateItem(obj, this);
     return slot;
 }
 

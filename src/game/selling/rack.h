@@ -4,12 +4,14 @@
 // brings two more pick-up customers.
 #include "game/selling/drop_area.h"
 
+class Factory;
+
 class Rack : public DropArea {
 public:
     static constexpr int32_t kCustomersPerEnable = 2;
 
-    // factory (the Factory an ice cream rack feeds) joins here once factories exist.
-    bool isIceCream = false;  // feeds its factory instead of selling
+    bool isIceCream = false;      // feeds its factory instead of selling
+    engine::Ref<Factory> factory;  // the factory an ice cream rack feeds
 
     void OnEnable() override;
 
@@ -21,5 +23,6 @@ public:
     template <class V> static void Describe(V& v) {
         DropArea::Describe(v);
         v.Field("isIceCream", &Rack::isIceCream);
+        v.Field("factory", &Rack::factory);
     }
 };
