@@ -87,8 +87,8 @@ void Factory::StartProcessingIfIdle() {
 }
 
 engine::Routine Factory::Processing() {
+    co_await engine::WaitForSeconds{timeToPrepare()};
     for (;;) {
-        co_await engine::WaitForSeconds{timeToPrepare()};
         // The countdown ends in the same frame as this wait, after it: the input under it is
         // still listed as waiting until then.
         while (countdown_.IsActive()) co_await engine::NextFrame{};

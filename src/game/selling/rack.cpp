@@ -1,6 +1,5 @@
 #include "game/selling/rack.h"
 
-#include "game/production/factory.h"
 #include "game/selling/customer_manager.h"
 #include "game/selling/drop_able_area_manager.h"
 

@@ -2,9 +2,8 @@
 // A shelf rack: the farmer stocks it, pick-up customers empty it, and each item taken pays into the
 // rack's cash pile. An ice cream rack instead feeds its factory and pays nothing. Enabling a rack
 // brings two more pick-up customers.
+#include "game/production/factory.h"
 #include "game/selling/drop_area.h"
-
-class Factory;
 
 class Rack : public DropArea {
 public:
