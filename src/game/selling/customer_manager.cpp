@@ -5,6 +5,7 @@
 #include "game/production/i_collectable.h"
 #include "game/selling/customer.h"
 #include "game/selling/customer_collecting_controller.h"
+#include "game/selling/drop_able_area_manager.h"
 #include "game/selling/drop_area.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -21,6 +22,20 @@ void CustomerManager::Update() {
     if (audio && audio->activeSelf() != crowd) audio->SetActive(crowd);
 }
 
+// A farm's list names every customer it will ever have; one whose product no area sells yet (ice
+// cream before its rack stands) would wander with nowhere to go, so it is not chosen while another
+// is.
+void CustomerManager::KeepThoseWithAnOutlet(std::vector<engine::GameObject*>& templates) {
+    if (!DropAbleAreaManager::instance) return;
+    std::vector<engine::GameObject*> served;
+    for (engine::GameObject* candidate : templates) {
+        auto* brain = candidate->GetComponent<ICollectable>();
+        if (brain == nullptr || DropAbleAreaManager::instance->HasOutletFor(static_cast<ProductScript::Type>(brain->GetMyType())))
+            served.push_back(candidate);
+    }
+    if (!served.empty()) templates = std::move(served);
+}
+
 engine::GameObject* CustomerManager::Spawn(const std::vector<engine::Ref<engine::GameObject>>& list,
                                            engine::Transform* anchor, Customer::CustomerType kind) {
     _currentList = list;
@@ -29,6 +44,7 @@ engine::GameObject* CustomerManager::Spawn(const std::vector<engine::Ref<engine:
         auto* customer = candidate ? candidate->GetComponent<Customer>() : nullptr;
         if (customer != nullptr && customer->customerType == kind) fitting.push_back(candidate.get());
     }
+    KeepThoseWithAnOutlet(fitting);
     if (fitting.empty() || anchor == nullptr) {
         engine::Log::Error("CustomerManager '", name(), "' has no ",
                            kind == Customer::CustomerType::DineIn ? "dine-in" : "pick-up",

@@ -59,6 +59,7 @@ public:
 private:
     // A copy of a random template of `list` whose customer is of `kind`, scattered around `anchor`;
     // null when there is none.
+    static void KeepThoseWithAnOutlet(std::vector<engine::GameObject*>& templates);
     engine::GameObject* Spawn(const std::vector<engine::Ref<engine::GameObject>>& list, engine::Transform* anchor,
                               Customer::CustomerType kind);
     void Remove(engine::GameObject* customer);

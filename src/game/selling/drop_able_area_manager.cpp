@@ -39,6 +39,11 @@ bool DropAbleAreaManager::CheckAvailabilityForCustomer(ProductScript::Type itemT
                        [&](const engine::Ref<IDropArea>& a) { return a && CanPickFrom(*a, itemType); });
 }
 
+bool DropAbleAreaManager::HasOutletFor(ProductScript::Type itemType) const {
+    return std::any_of(dropableAreas.begin(), dropableAreas.end(),
+                       [&](const engine::Ref<IDropArea>& a) { return a && CustomersMayWaitAt(*a, itemType); });
+}
+
 template <class Qualifies> int32_t DropAbleAreaManager::RandomIndex(Qualifies qualifies) const {
     std::vector<int32_t> candidates;
     for (size_t i = 0; i < dropableAreas.size(); ++i)

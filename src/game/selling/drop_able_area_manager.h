@@ -24,6 +24,8 @@ public:
     bool CheckAvailabilityForHelper(ProductScript::Type itemType) const;
     // Some area holds an item, accepts the type and does not pay on drop.
     bool CheckAvailabilityForCustomer(ProductScript::Type itemType) const;
+    // Some listed area sells itemType to customers (empty or not).
+    bool HasOutletFor(ProductScript::Type itemType) const;
 
     // A random area to drop into: not full, accepting the type.
     int32_t GetRandomAreaToDrop(ProductScript::Type itemType) const;
