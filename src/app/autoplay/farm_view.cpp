@@ -19,6 +19,7 @@ const char* StationName(Station station) {
         case Station::Rack: return "rack";
         case Station::Table: return "table";
         case Station::Gate: return "gate";
+        case Station::Factory: return "factory";
         case Station::Unknown: break;
     }
     return "other";

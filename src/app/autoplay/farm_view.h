@@ -27,7 +27,7 @@ struct Spot {
 };
 
 // What buying a zone leads to.
-enum class Station { Unknown, Field, Pen, Rack, Table, Gate };
+enum class Station { Unknown, Field, Pen, Rack, Table, Gate, Factory };
 const char* StationName(Station station);
 // The item type's name as the game's data writes it ("milkBottle").
 std::string ItemName(ItemType type);
@@ -53,7 +53,9 @@ struct FieldView {
     std::vector<engine::Vector3> patches;
 };
 
-// A bought pen with its animal: the trough fed with bundles, the spot its products wait on.
+// A bought pen with its animal: the trough fed with bundles, the spot its products wait on. A
+// working factory shows as one that eats no bundles (its inputs are products, set down on its input
+// outlet) and whose spot is its output table.
 struct PenView {
     std::string name;
     std::vector<ItemType> eats;

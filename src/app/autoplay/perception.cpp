@@ -15,6 +15,10 @@
 #include "game/player/player_controller.h"
 #include "game/production/animal_food_setup_controller.h"
 #include "game/production/animal_food_trigger.h"
+#include "game/production/factory.h"
+#include "game/production/factory_in_trigger.h"
+#include "game/production/factory_out_trigger.h"
+#include "game/production/factory_setup.h"
 #include "game/production/field.h"
 #include "game/production/food_collect_trigger.h"
 #include "game/production/fields_manager.h"
@@ -213,6 +217,7 @@ FarmView Perception::Look() {
     LookAtZones(view);
     LookAtFields(view);
     LookAtPens(view);
+    LookAtFactories(view);
     LookAtOutlets(view);
     LookAtPiles(view);
     LookAtItems(view);
@@ -237,6 +242,7 @@ void Perception::MakeCatalogue(engine::ObjectId farmer, double now) {
     catalogue_.racks = RefsOf(engine::FindObjectsOfType<RackSetup>(true));
     catalogue_.tables = RefsOf(engine::FindObjectsOfType<TableSetup>(true));
     catalogue_.pens = RefsOf(engine::FindObjectsOfType<AnimalFoodSetupController>(true));
+    catalogue_.factories = RefsOf(engine::FindObjectsOfType<FactorySetup>(true));
     catalogue_.piles = RefsOf(engine::FindObjectsOfType<CashGenrator>(true));
     catalogue_.buttons = RefsOf(engine::FindObjectsOfType<engine::Button>(true));
     for (ProductScript* product : engine::FindObjectsOfType<ProductScript>())
@@ -320,6 +326,13 @@ std::vector<Perception::Zone> Perception::CatalogueZones() {
         if (!pen) continue;
         add(pen->animalUnlockTrigger.get(), pen->gameObject(), Station::Pen, Eats(*pen), PenYield(*pen, FreeChoice(pen->selectionCanvas.get())));
     }
+    for (const auto& site : catalogue_.factories) {
+        const Factory* machine = site ? MachineOf(*site) : nullptr;
+        if (machine == nullptr) continue;
+        std::vector<ItemType> takes;
+        if (machine->factoryInTrigger) takes.push_back(machine->factoryInTrigger->type);
+        add(site->_cashUnlockSystem.get(), site->gameObject(), Station::Factory, takes, MakesOf(*machine));
+    }
     for (NextLevelGateScript* gate : engine::FindObjectsOfType<NextLevelGateScript>(true))
         if (gate->cashSystem) add(gate->cashSystem->GetComponent<CashUnlockSystem>(), gate->gameObject(), Station::Gate, {}, ItemType::none);
     // Zones of stations the bot does not know: it never chooses them, but it must not stop in them.
@@ -389,6 +402,33 @@ void Perception::LookAtPens(FarmView& view) {
     }
 }
 
+// A machine that works (bought, its flavour chosen) shows its output table as a pen's spot.
+void Perception::LookAtFactories(FarmView& view) {
+    for (const auto& site : catalogue_.factories) {
+        const Factory* machine = site ? MachineOf(*site) : nullptr;
+        if (machine == nullptr || !machine->isActiveAndEnabled() || !machine->factoryOutTrigger) continue;
+        PenView seen;
+        seen.name = NameOf(site->gameObject());
+        seen.yields = MakesOf(*machine);
+        seen.products = static_cast<int>(machine->generatedItems.size());
+        if (SpotOf(machine->factoryOutTrigger->gameObject(), seen.spot)) {
+            seen.trough = seen.spot;
+            view.pens.push_back(std::move(seen));
+        }
+    }
+}
+
+const Factory* Perception::MachineOf(const FactorySetup& site) {
+    return site.factory ? site.factory->GetComponent<Factory>() : nullptr;
+}
+
+// What a machine makes: its first output template's product (every flavour is the same kind).
+ItemType Perception::MakesOf(const Factory& machine) {
+    const engine::GameObject* prefab = machine.itemPrefabs.empty() ? nullptr : machine.itemPrefabs.front().get();
+    const ProductScript* product = prefab ? prefab->GetComponent<ProductScript>() : nullptr;
+    return product ? product->type : ItemType::none;
+}
+
 void Perception::LookAtOutlets(FarmView& view) {
     DropAbleAreaManager* areas = DropAbleAreaManager::instance.get();
     if (areas == nullptr) return;
@@ -396,7 +436,7 @@ void Perception::LookAtOutlets(FarmView& view) {
         auto* area = dynamic_cast<DropArea*>(entry.get());
         if (area == nullptr || !area->isActiveAndEnabled() || area->CanGenerateCash()) continue;
         DropAreaType kind = area->GetDropAreaTypeAreaType();
-        if (kind != DropAreaType::rack && kind != DropAreaType::table) continue;
+        if (kind != DropAreaType::rack && kind != DropAreaType::table && kind != DropAreaType::Factory) continue;
         OutletView seen;
         seen.name = NameOf(area->gameObject());
         seen.accepts = area->GetAreaType();

@@ -28,6 +28,8 @@ class AnimalFoodSetupController;
 class UpgradeTriggerScript;
 class UpgradeAreaTrigger;
 class IncreaseIncome;
+class Factory;
+class FactorySetup;
 
 namespace autoplay {
 
@@ -55,6 +57,7 @@ private:
         std::vector<engine::Ref<RackSetup>> racks;
         std::vector<engine::Ref<TableSetup>> tables;
         std::vector<engine::Ref<AnimalFoodSetupController>> pens;
+        std::vector<engine::Ref<FactorySetup>> factories;
         std::vector<engine::Ref<CashGenrator>> piles;
         std::vector<engine::Ref<ProductScript>> products;
         std::vector<engine::Ref<engine::Button>> buttons;
@@ -78,6 +81,9 @@ private:
     void LookAtFields(FarmView& view);
     void LookAtPens(FarmView& view);
     void LookAtOutlets(FarmView& view);
+    void LookAtFactories(FarmView& view);
+    static const Factory* MachineOf(const FactorySetup& site);
+    static ItemType MakesOf(const Factory& machine);
     void LookAtPiles(FarmView& view);
     void LookAtItems(FarmView& view) const;
     void LookAtPanel(FarmView& view);

@@ -114,7 +114,11 @@ int Planner::Usefulness(const FarmView& view, const ZoneView& zone) {
             if (zone.input.empty()) break;
             ItemType product = zone.input.front();
             if (!AnyOutletTakes(view, product))
-                return productAtHand(product) ? 0 : buyable(Station::Pen, [product](const ZoneView& z) { return z.output == product; }) ? 1 : 3;
+                return productAtHand(product)                                                            ? 0
+                       : buyable(Station::Pen, [product](const ZoneView& z) { return z.output == product; }) ||
+                               buyable(Station::Factory, [product](const ZoneView& z) { return z.output == product; })
+                           ? 1
+                           : 3;
             return productAtHand(product) ? 2 : 3;
         }
         case Station::Pen: {
@@ -133,6 +137,12 @@ int Planner::Usefulness(const FarmView& view, const ZoneView& zone) {
             if (eaten(food)) return 2;
             if (!grown(food) && buyable(Station::Pen, [food](const ZoneView& z) { return z.Takes(food); })) return 1;
             return 3;
+        }
+        case Station::Factory: {
+            // Its inputs are products a pen makes; its output needs an outlet to pay.
+            bool fed = std::any_of(zone.input.begin(), zone.input.end(), produced);
+            if (!produced(zone.output)) return !fed ? 3 : AnyOutletTakes(view, zone.output) ? 0 : 1;
+            return fed ? 2 : 3;
         }
         case Station::Gate: return kEndsTheFarm;
         case Station::Unknown: break;
