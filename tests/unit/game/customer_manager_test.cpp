@@ -88,3 +88,34 @@ TEST_F(CustomerManagerTest, AFullCustomerIsRemovedOnlyNearItsSpawnPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// A farm's list names every customer it will have; while no area sells ice cream, its buyers are
+// not drawn, and once a rack of it stands they are again. A list of only unserved customers still
+// spawns them.
+TEST_F(CustomerManagerTest, CustomersWhoseProductNoAreaSellsAreNotDrawnWhileOthersAre) {
+    Managers();
+    customers->customerPrefab = {PickupTemplate("MilkBuyer", ProductScript::Type::milkBottle, 3),
+                                 PickupTemplate("IceCreamBuyer", ProductScript::Type::iceCream, 3)};
+    Rack* milk = MakeArea<Rack>({5, 0, 0}, ProductScript::Type::milkBottle, 2, {{0, 0, 1}}, "MilkRack");
+    milk->gameObject()->SetActive(true);
+    customers->GenerateCustomer(20, false);
+    auto wanting = [&](ProductScript::Type type) {
+        int n = 0;
+        for (Customer* c : LiveCustomers())
+            if (auto* brain = c->GetComponent<CustomerCollectingController>(); brain && brain->type == type) ++n;
+        return n;
+    };
+    EXPECT_EQ(wanting(ProductScript::Type::iceCream), 0);
+    Rack* iceCream = MakeArea<Rack>({-5, 0, 0}, ProductScript::Type::iceCream, 2, {{0, 0, 1}}, "IceCreamRack");
+    iceCream->gameObject()->SetActive(true);
+    customers->GenerateCustomer(40, false);
+    EXPECT_GT(wanting(ProductScript::Type::iceCream), 0);
+
+    customers->customerPrefab = {PickupTemplate("HoneyBuyer", ProductScript::Type::honey, 3)};
+    customers->GenerateCustomer(1, false);
+    EXPECT_EQ(wanting(ProductScript::Type::honey), 1);
+}
+
+}  // namespace

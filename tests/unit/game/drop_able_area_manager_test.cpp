@@ -105,3 +105,23 @@ TEST_F(DropAbleAreaManagerTest, ADestroyedAreaIsNeverChosen) {
 }
 
 }  // namespace
+
+namespace {
+
+// What lies on a factory's input waits for the machine: customers are never sent there, though
+// carriers may still deliver into it; a product is sold only where a shop takes it.
+TEST_F(DropAbleAreaManagerTest, AFactoryInputIsNoShopForCustomers) {
+    Rack* input = Listed<Rack>(Type::milkBottle, 3, "FactoryInput");
+    input->_AreaType = DropAreaType::Factory;
+    Frame();
+    Stock(input, 1);
+    EXPECT_TRUE(registry->CheckAvailabilityForHelper(Type::milkBottle));
+    EXPECT_FALSE(registry->CheckAvailabilityForCustomer(Type::milkBottle));
+    EXPECT_TRUE(registry->GetRandomAreaToPickForCustomers(Type::milkBottle).empty());
+    EXPECT_FALSE(registry->HasOutletFor(Type::milkBottle));
+    Listed<Rack>(Type::milkBottle, 3, "Shop");
+    EXPECT_TRUE(registry->HasOutletFor(Type::milkBottle)) << "an empty shop is an outlet";
+    EXPECT_FALSE(registry->HasOutletFor(Type::iceCream));
+}
+
+}  // namespace
