@@ -74,6 +74,8 @@
 #include "game/production/factory_in_trigger.h"
 #include "game/production/factory_out_trigger.h"
 #include "game/production/factory_setup.h"
+#include "game/production/food_generator.h"
+#include "game/production/item.h"
 
 namespace {
 
@@ -443,6 +445,10 @@ void RegisterFactories(engine::ComponentRegistry& registry) {
     RegisterDropArea<FactoryInTrigger>(registry);
     registry.Add<FactoryOutTrigger>().Operation("EnableMaxText", &FactoryOutTrigger::EnableMaxText);
     registry.Add<AllFactoryManager>();
+    registry.Add<FoodGenerator>()
+        .Operation("GenerateFood", &FoodGenerator::GenerateFood)
+        .Operation("StopGenerating", &FoodGenerator::StopGenerating);
+    registry.Add<Item>();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/production/factory.h"
 #include "game/production/factory_out_trigger.h"
 #include "game/production/food_collect_trigger.h"
+#include "game/production/food_generator.h"
 #include "game/production/i_collectable.h"
 #include "game/production/resource_controller.h"
 #include "game/progression/upgrades_manager.h"
@@ -376,6 +377,23 @@ void StackingController::PullFromFactory(FactoryOutTrigger* table) {
     EnableMaxForStack();
 }
 
+// Every 0.2 s while the carrier stays: one item from the pile, taken like a picked-up bundle (a
+// full bundle stack refuses it and it stays on the pile).
+void StackingController::PullFromFoodGenerator(FoodGenerator* generator) {
+    guidance::DisableOnboarding("firstFishFoodPick");
+    guidance::EnableOnBoarding("firstFoodDrop", true);
+    waitTween.Kill();
+    Ref<StackingController> self = this;
+    Ref<FoodGenerator> pile = generator;
+    waitTween = engine::Tween::Float(0, 1, kFoodPullSeconds, [](float) {})
+                    .SetLoops(-1)
+                    .SetTarget(this)
+                    .OnStepComplete([self, pile] {
+                        if (!self || !pile) return;
+                        if (GameObject* item = pile->CollectFood()) self->GrassBundleLogic(item);
+                    });
+}
+
 void StackingController::OnTriggerEnter(engine::Collider* other) {
     stopCoroutines = false;
     GameObject* object = other->gameObject();
@@ -385,8 +403,8 @@ void StackingController::OnTriggerEnter(engine::Collider* other) {
         if (auto* spot = object->GetComponent<FoodCollectTrigger>()) PullFromSpot(spot);
     if (IDropArea* area = object->GetComponent<IDropArea>()) EnterDropArea(area, object);
     if (object->CompareTag("cuttingPhase")) ShowCutterIfEmptyHanded();
-    // "foodCollectTrigger": a repeating 0.2 s pull (waitTween) from the FoodGenerator in the
-    // trigger's parents; that joins with the food generator.
+    if (object->CompareTag(FoodGenerator::kCollectTag))
+        if (auto* generator = object->GetComponentInParent<FoodGenerator>()) PullFromFoodGenerator(generator);
     if (object->CompareTag("bundle") && (playerType == PlayerType::Player || playerType == PlayerType::GrassPicker))
         GrassBundleLogic(object);
     if (object->CompareTag("product") && !CutterInHand()) TakeProduct(object);

@@ -22,6 +22,7 @@
 
 class FoodCollectTrigger;
 class FactoryOutTrigger;
+class FoodGenerator;
 
 class StackingController : public engine::Component {
 public:
@@ -29,6 +30,8 @@ public:
 
     // Seconds between two items pulled from a collection tray or a factory output.
     static constexpr float kPullSeconds = 0.07f;
+    // Seconds between two items taken from a food generator's pile.
+    static constexpr float kFoodPullSeconds = 0.2f;
 
     // What a collection tray or a factory output offers a carrier, one item per pull: the item on
     // offer (null while there is none) and letting it go once it is stacked.
@@ -132,6 +135,7 @@ private:
     void EnterDropArea(IDropArea* area, engine::GameObject* areaObject);
     void PullFromSpot(FoodCollectTrigger* spot);
     void PullFromFactory(FactoryOutTrigger* table);
+    void PullFromFoodGenerator(FoodGenerator* generator);
     void ShowCutterIfEmptyHanded();
     void CollectStartCash();
     void TakeProduct(engine::GameObject* item);

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/core/object.h"
 
 class AnimalFoodTrigger;
 class FoodCollectTrigger;
+class FoodGenerator;
 
 class AllAnimalSetups : public engine::Component {
 public:
@@ -15,17 +17,22 @@ public:
 
     std::vector<engine::Ref<FoodCollectTrigger>> foodCollectTriggers;
     std::vector<engine::Ref<AnimalFoodTrigger>> animalFoodTriggers;
-    // The conveyor food generators of fish ponds join this register with the food generator.
+    std::vector<engine::Ref<FoodGenerator>> fishFoodGenerator;
 
     void Awake() override { instance = this; }
 
     // Each is listed once, in the order it first registers.
     void AddMilkTriggerPositions(FoodCollectTrigger* spot);
     void AddGrassTriggerPositions(AnimalFoodTrigger* trough);
+    void AddFishFoodPositions(FoodGenerator* generator);
+    // Where the first generator with food wants carriers, else `fallback`.
+    engine::Vector3 GetCollectPosition(engine::Vector3 fallback) const;
+    bool HasFishFood() const;
 
     template <class V> static void Describe(V& v) {
         Component::Describe(v);
         v.State("foodCollectTriggers", &AllAnimalSetups::foodCollectTriggers);
         v.State("animalFoodTriggers", &AllAnimalSetups::animalFoodTriggers);
+        v.State("fishFoodGenerator", &AllAnimalSetups::fishFoodGenerator);
     }
 };
