@@ -226,7 +226,7 @@ void Factory::ForgetIfLoose(GameObject* input) {
 void Factory::UpgradeTime() {
     float seconds = std::max(kFastestTime, timeToPrepare() - kTimeStep);
     SetTimeToPrepare(seconds);
-    engine::Log::Info(">>>>>>TimeToPrepareUpgrade:", seconds);
+    engine::Log::Debug(">>>>>>TimeToPrepareUpgrade:", seconds);
 }
 
 void Factory::ShowCountdown(bool shown) {

@@ -33,7 +33,10 @@ void FactorySetup::Start() {
     _cashUnlockSystem->SetValue(ID, unlockAmount, false);
     _cashUnlockSystem->Init();
     _cashUnlockSystem->gameObject()->SetActive(true);
-    // UpgradeTriggerScript.ID = ID and its Init() join here with the upgrade stations.
+    if (upgradeTriggerScript) {
+        upgradeTriggerScript->ID = ID;
+        upgradeTriggerScript->Init();
+    }
     if (_cashUnlockSystem->IsUnlocked()) EnableFactory(true);
 }
 
@@ -41,7 +44,7 @@ void FactorySetup::EnableFactory(bool value) {
     SetActive(factory.get(), value);
     int32_t variant = Levelno();
     if (variant >= 0 && static_cast<size_t>(variant) < icecreamlogos.size()) SetActive(icecreamlogos[static_cast<size_t>(variant)].get(), value);
-    SetActive(upgradeTriggerScript.get(), value);
+    if (upgradeTriggerScript) SetActive(upgradeTriggerScript->gameObject(), value);
 }
 
 void FactorySetup::Choose(int32_t id) {
@@ -54,7 +57,7 @@ void FactorySetup::SelectIcecream(int32_t id) { Choose(id); }
 
 // Bound to the panel's rewarded choice: the reward is the variant itself (no ad is shown here).
 void FactorySetup::SelectIcecreamAd(int32_t id) {
-    engine::Log::Info("Player receives reward");
+    engine::Log::Debug("Player receives reward");
     Choose(id);
     // The ad-break timer panel (TimerAd.ResetAdTimer) is set back to full here once the rewards land.
 }

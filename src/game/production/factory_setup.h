@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/progression/cash_unlock_system.h"
+#include "game/progression/upgrade_trigger_script.h"
 #include "platform/core/component.h"
 #include "platform/core/field_rules.h"
 #include "platform/core/game_object.h"
@@ -21,9 +22,7 @@ public:
     int32_t ID = 0;
     int32_t unlockAmount = 5;
     engine::Ref<CashUnlockSystem> _cashUnlockSystem;
-    // The upgrade station (UpgradeTriggerScript) is shown with the machine; until that component
-    // exists the site shows the station's object and does not initialise it.
-    engine::Ref<engine::GameObject> upgradeTriggerScript;
+    engine::Ref<UpgradeTriggerScript> upgradeTriggerScript;  // the site's upgrade station, shown with the machine
     engine::Ref<engine::GameObject> selectionCanvas;  // the variant choice
     engine::Ref<engine::GameObject> factory;          // the machine
     std::vector<engine::Ref<engine::GameObject>> icecreamlogos;  // one per variant

@@ -202,7 +202,7 @@ void UpgradeTriggerScript::StartTransfer(int32_t cash, int32_t price) {
 void UpgradeTriggerScript::TransferEnded(int32_t charge) {
     TakeCash(charge);
     if (Price() != 0)
-        engine::Log::Info("incomplete Unlock");
+        engine::Log::Debug("incomplete Unlock");
     else
         Upgraded();
     PlayCashParticle(false);
