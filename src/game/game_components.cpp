@@ -51,8 +51,12 @@
 #include "game/selling/table.h"
 #include "game/selling/table_setup.h"
 #include "game/selling/truck_drop.h"
+#include "game/selling/truck_level_script.h"
+#include "game/selling/truck_manager.h"
+#include "game/selling/truck_script.h"
 // Animal pens and their produce.
 #include "game/production/all_animal_setups.h"
+#include "game/production/carton_script.h"
 #include "game/production/animal_food_setup_controller.h"
 #include "game/production/animal_food_trigger.h"
 #include "game/production/animal_script.h"
@@ -372,6 +376,25 @@ void RegisterSelling(engine::ComponentRegistry& registry) {
     registry.Add<CollectAnim>().Operation("Init", &CollectAnim::Init).Operation("ShowAnim", &CollectAnim::ShowAnim);
 }
 
+// ---- trucks: the loading bay's cycle, the trucks, the cartons of truck scenes
+void RegisterTrucks(engine::ComponentRegistry& registry) {
+    registry.Add<TruckManager>()
+        .Operation("Init", &TruckManager::Init)
+        .Operation("AddFirstTruck", &TruckManager::AddFirstTruck)
+        .Operation("AddNewTruck", &TruckManager::AddNewTruck)
+        .Operation("NextTruck", &TruckManager::NextTruck)
+        .Operation("On_TruckPlacingAnimation", &TruckManager::On_TruckPlacingAnimation);
+    RegisterDropArea<TruckScript>(registry)
+        .Operation("IsFull", &TruckScript::IsFull)
+        .Operation("EnableDemand", &TruckScript::EnableDemand)
+        .Operation("MoveToTargetPosition", &TruckScript::MoveToTargetPosition)
+        .Operation("MoveToExit", &TruckScript::MoveToExit);
+    registry.Add<TruckLevelScript>();
+    registry.Add<CartonScript>()
+        .Operation("AnimateForStart", &CartonScript::AnimateForStart)
+        .Operation("CartonCloseAnimation", &CartonScript::CartonCloseAnimation);
+}
+
 // ---- the level gate and the farm map
 void RegisterGateAndMap(engine::ComponentRegistry& registry) {
     registry.Add<NextLevelGateScript>()
@@ -471,6 +494,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterUpgrades(registry);
     // factories
     RegisterFactories(registry);
+    // trucks
+    RegisterTrucks(registry);
 }
 
 const engine::ComponentRegistry& GameRegistry() {

@@ -150,10 +150,15 @@ int32_t ProductScript::CashBundles() const {
 }
 
 void ProductScript::GenerateCash() {
-    if (EconomyManager::instance)
-        GenerateCash(EconomyManager::instance->mainCashGenerator.get());
-    else
-        engine::Log::Error("ProductScript: no EconomyManager with a main cash pile to pay into");
+    CashGenrator* pile = EconomyManager::instance ? EconomyManager::instance->mainCashGenerator.get() : nullptr;
+    // A sale that pays on drop has nowhere else to go: without the pile its money would vanish.
+    if (pile == nullptr) {
+        const char* kind = engine::EnumToName(type);
+        engine::Log::Error("ProductScript '", name(), "': the level has no main cash pile (EconomyManager.mainCashGenerator); a sale of ",
+                           kind ? kind : "an item", " paid nothing");
+        return;
+    }
+    GenerateCash(pile);
 }
 
 void ProductScript::GenerateCash(CashGenrator* pile) {

@@ -16,6 +16,7 @@
 #include "game/production/i_collectable.h"
 #include "game/production/resource_controller.h"
 #include "game/progression/upgrades_manager.h"
+#include "game/selling/truck_manager.h"
 #include "game/settings/audio_manager.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
@@ -228,6 +229,7 @@ engine::Routine StackingController::SellProduct(Ref<IDropArea> area, Ref<GameObj
             if (area->CanGenerateCash()) {
                 item->GenerateCash();
                 CheckPlayerStackFromTruck();
+                SendOffFullTruck(area.get());
             }
             CheckPlayerAnimation(true);
             ++delivered;
@@ -251,8 +253,12 @@ engine::Routine StackingController::SellProduct(Ref<IDropArea> area, Ref<GameObj
 }
 
 void StackingController::CheckPlayerStackFromTruck() {
-    // With trucks in the level and an empty product stack the next truck is called in 0.25 s
-    // (TruckManager.NextTruck); that joins with the trucks.
+    if (TruckManager::instance && productStack.empty()) TruckManager::instance->NextTruck(kNextTruckDelay);
+}
+
+// A truck filled before the loader's stack ran empty would otherwise stand full at the bay for good.
+void StackingController::SendOffFullTruck(IDropArea* truck) {
+    if (TruckManager::instance && truck->isFull()) TruckManager::instance->NextTruck(kNextTruckDelay);
 }
 
 // The carrier's hub (the farmer's PlayerController, a worker's or customer's brain) sits on this
@@ -397,7 +403,7 @@ void StackingController::PullFromFoodGenerator(FoodGenerator* generator) {
 void StackingController::OnTriggerEnter(engine::Collider* other) {
     stopCoroutines = false;
     GameObject* object = other->gameObject();
-    // A truck (TruckScript) ends the "same area" guard here; that joins with the trucks.
+    if (object->GetComponent<TruckScript>() != nullptr) currentDropArea = nullptr;
     if (object->CompareTag(FoodCollectTrigger::kTag) &&
         (playerType == PlayerType::Player || playerType == PlayerType::BottleProvider))
         if (auto* spot = object->GetComponent<FoodCollectTrigger>()) PullFromSpot(spot);

@@ -32,6 +32,8 @@ public:
     static constexpr float kPullSeconds = 0.07f;
     // Seconds between two items taken from a food generator's pile.
     static constexpr float kFoodPullSeconds = 0.2f;
+    // After the delivery that ends a truck's loading, the truck leaves this much later.
+    static constexpr float kNextTruckDelay = 0.25f;
 
     // What a collection tray or a factory output offers a carrier, one item per pull: the item on
     // offer (null while there is none) and letting it go once it is stacked.
@@ -133,6 +135,7 @@ public:
 
 private:
     void EnterDropArea(IDropArea* area, engine::GameObject* areaObject);
+    void SendOffFullTruck(IDropArea* truck);
     void PullFromSpot(FoodCollectTrigger* spot);
     void PullFromFactory(FactoryOutTrigger* table);
     void PullFromFoodGenerator(FoodGenerator* generator);

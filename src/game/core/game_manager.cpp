@@ -4,6 +4,7 @@
 #include "game/core/saved_keys.h"
 #include "game/core/ui_manager.h"
 #include "game/progression/onboarding_controller.h"
+#include "game/selling/truck_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/prefs/pref_store.h"
@@ -45,6 +46,6 @@ void GameManager::Init() {
     } else {
         engine::Log::Error("GameManager: the level scene has no UiManager");
     }
-    // TruckManager::instance->Init() here, when the farm has one, once trucks exist.
+    if (TruckManager::instance) TruckManager::instance->Init();
     if (gameState == GameStates::Loading) gameState = GameStates::Ready;
 }

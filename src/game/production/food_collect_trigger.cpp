@@ -6,6 +6,7 @@
 #include "game/core/saved_keys.h"
 #include "game/production/all_animal_setups.h"
 #include "game/production/animal_food_setup_controller.h"
+#include "game/selling/truck_manager.h"
 #include "game/settings/audio_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -41,8 +42,7 @@ void FoodCollectTrigger::RestoreMilks() {
 void FoodCollectTrigger::AddMilkBottle() {
     if (!IsBottleSpaceAvailable()) return;
     guidance::EnableOnBoarding("FirstPickMilk", true);
-    // The first product of the farm calls the first truck (TruckManager.AddFirstTruck); that joins
-    // with the trucks.
+    if (TruckManager::instance) TruckManager::instance->AddFirstTruck();
     GenerateBottle();
 }
 

@@ -3,6 +3,7 @@
 #include "game/core/economy_manager.h"
 #include "game/player/player_controller.h"
 #include "game/progression/onboarding_controller.h"
+#include "game/selling/truck_manager.h"
 #include "game/settings/audio_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
@@ -50,8 +51,7 @@ void CashGenrator::SpawnBundle() {
         engine::Log::Error("CashGenrator '", name(), "' has no cashPrefab to spawn");
         return;
     }
-    // The punch of the truck being loaded joins here (unless this is a starting pile) once
-    // trucks exist.
+    if (!isStartingScene && TruckManager::instance) TruckManager::instance->On_TruckPlacingAnimation();
     engine::GameObject* copy = engine::Instantiate(cashPrefab.get(), transform()->position(),
                                                    engine::Quaternion::identity(), transform());
     copy->transform()->Rotate({0, static_cast<float>(engine::Random::Range(-10, 10)), 0});
