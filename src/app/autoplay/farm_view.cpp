@@ -18,6 +18,7 @@ const char* StationName(Station station) {
         case Station::Pen: return "pen";
         case Station::Rack: return "rack";
         case Station::Table: return "table";
+        case Station::Truck: return "truck";
         case Station::Gate: return "gate";
         case Station::Factory: return "factory";
         case Station::Unknown: break;

@@ -27,7 +27,7 @@ struct Spot {
 };
 
 // What buying a zone leads to.
-enum class Station { Unknown, Field, Pen, Rack, Table, Gate, Factory };
+enum class Station { Unknown, Field, Pen, Rack, Table, Truck, Gate, Factory };
 const char* StationName(Station station);
 // The item type's name as the game's data writes it ("milkBottle").
 std::string ItemName(ItemType type);
@@ -68,12 +68,14 @@ struct PenView {
     bool Eats(ItemType type) const;
 };
 
-// A rack or table on which the farmer sets products down for customers.
+// A rack or table on which the farmer sets products down for customers, or a truck at the bay that
+// pays for each product loaded (only while it stands open: driving in or out it has no room).
 struct OutletView {
     std::string name;
     ItemType accepts = ItemType::none;
     Spot spot;
     int items = 0, slots = 0;
+    bool truck = false;
     bool HasRoom() const { return items < slots; }
 };
 
@@ -82,6 +84,7 @@ struct PileView {
     Spot spot;
     int notes = 0;
     bool startCash = false;  // the farm's one-off starting pile
+    bool trucks = false;     // the economy's main pile, which the trucks pay into
 };
 
 // An item lying on the ground that the farmer picks up by walking over it.

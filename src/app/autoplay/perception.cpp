@@ -38,6 +38,9 @@
 #include "game/selling/rack_setup.h"
 #include "game/selling/table.h"
 #include "game/selling/table_setup.h"
+#include "game/selling/truck_manager.h"
+#include "game/selling/truck_script.h"
+#include "game/progression/unlocking_dependencies.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/screen.h"
 #include "platform/core/engine.h"
@@ -158,6 +161,27 @@ bool Inside(const engine::Transform* object, const GameObject* ancestor) {
     for (const engine::Transform* up = object; up != nullptr; up = up->parent())
         if (up->gameObject() == ancestor) return true;
     return false;
+}
+
+// The truck cycle a zone starts once bought: the bay its unlock reactions switch on. A player reads
+// it from the bay's sign and the road behind the zone.
+const TruckManager* BayOpenedBy(const CashUnlockSystem& zone) {
+    const auto* reactions = zone.GetComponent<UnlockingDependencies>();
+    if (reactions == nullptr) return nullptr;
+    for (const engine::EventCall& call : reactions->onNextEnableGbs.calls) {
+        const engine::Object* target = call.target.get();
+        const auto* object = dynamic_cast<const GameObject*>(target);
+        if (object == nullptr)
+            if (const auto* component = dynamic_cast<const engine::Component*>(target)) object = component->gameObject();
+        if (const TruckManager* bay = object ? object->GetComponent<TruckManager>() : nullptr) return bay;
+    }
+    return nullptr;
+}
+
+// What the bay's trucks ask for: the product of its truck template.
+ItemType TruckDemand(const TruckManager& bay) {
+    const TruckScript* truck = bay.truckPrefab ? bay.truckPrefab->GetComponent<TruckScript>() : nullptr;
+    return truck ? truck->type : ItemType::none;
 }
 
 bool CoversScreen(const GameObject* object) {
@@ -335,10 +359,15 @@ std::vector<Perception::Zone> Perception::CatalogueZones() {
     }
     for (NextLevelGateScript* gate : engine::FindObjectsOfType<NextLevelGateScript>(true))
         if (gate->cashSystem) add(gate->cashSystem->GetComponent<CashUnlockSystem>(), gate->gameObject(), Station::Gate, {}, ItemType::none);
-    // Zones of stations the bot does not know: it never chooses them, but it must not stop in them.
+    // Zones that open a loading bay, then those of stations the bot does not know: it never chooses
+    // these, but it must not stop in them.
     for (CashUnlockSystem* zone : engine::FindObjectsOfType<CashUnlockSystem>(true)) {
         bool owned = std::any_of(zones.begin(), zones.end(), [zone](const Zone& z) { return z.zone.get() == zone; });
-        if (!owned) add(zone, zone->gameObject(), Station::Unknown, {}, ItemType::none);
+        if (owned) continue;
+        if (const TruckManager* bay = BayOpenedBy(*zone))
+            add(zone, bay->gameObject(), Station::Truck, {TruckDemand(*bay)}, ItemType::none);
+        else
+            add(zone, zone->gameObject(), Station::Unknown, {}, ItemType::none);
     }
     return zones;
 }
@@ -434,14 +463,21 @@ void Perception::LookAtOutlets(FarmView& view) {
     if (areas == nullptr) return;
     for (const auto& entry : areas->dropableAreas) {
         auto* area = dynamic_cast<DropArea*>(entry.get());
-        if (area == nullptr || !area->isActiveAndEnabled() || area->CanGenerateCash()) continue;
+        if (area == nullptr || !area->isActiveAndEnabled()) continue;
+        const bool truck = dynamic_cast<TruckScript*>(area) != nullptr;
         DropAreaType kind = area->GetDropAreaTypeAreaType();
-        if (kind != DropAreaType::rack && kind != DropAreaType::table && kind != DropAreaType::Factory) continue;
+        if (!truck && (area->CanGenerateCash() ||
+                       (kind != DropAreaType::rack && kind != DropAreaType::table && kind != DropAreaType::Factory)))
+            continue;
         OutletView seen;
         seen.name = NameOf(area->gameObject());
         seen.accepts = area->GetAreaType();
         seen.slots = area->SlotCount();
-        seen.items = static_cast<int>(std::count_if(area->items.begin(), area->items.end(), [](const auto& i) { return bool(i); }));
+        seen.truck = truck;
+        // A closed truck (on its way in or out) takes nothing.
+        seen.items = area->isFull() ? seen.slots
+                                    : static_cast<int>(std::count_if(area->items.begin(), area->items.end(),
+                                                                     [](const auto& i) { return bool(i); }));
         if (SpotOf(area->gameObject(), seen.spot)) view.outlets.push_back(std::move(seen));
     }
 }
@@ -452,6 +488,7 @@ void Perception::LookAtPiles(FarmView& view) {
         PileView seen;
         seen.name = NameOf(pile->gameObject());
         seen.startCash = pile->isStartingScene;
+        seen.trucks = EconomyManager::instance && EconomyManager::instance->mainCashGenerator.get() == pile.get();
         seen.notes = static_cast<int>(
             std::count_if(pile->cashObjects.begin(), pile->cashObjects.end(), [](const auto& c) { return bool(c); }));
         if (SpotOf(pile->gameObject(), seen.spot)) view.piles.push_back(std::move(seen));

@@ -71,12 +71,31 @@ bool AnyOutletTakes(const FarmView& view, ItemType type) {
     return std::any_of(view.outlets.begin(), view.outlets.end(), [type](const OutletView& o) { return o.accepts == type; });
 }
 
-// Room left on the outlets for a product, less what the farmer already carries for them.
+// Products of the type waiting on the pens' spots or lying loose.
+int Waiting(const FarmView& view, ItemType type) {
+    int waiting = 0;
+    for (const PenView& p : view.pens)
+        if (p.yields == type) waiting += p.products;
+    return waiting + static_cast<int>(std::count_if(view.looseProducts.begin(), view.looseProducts.end(),
+                                                    [type](const ItemView& i) { return i.type == type; }));
+}
+
+bool CustomersHaveRoom(const FarmView& view, ItemType type) {
+    return std::any_of(view.outlets.begin(), view.outlets.end(),
+                       [type](const OutletView& o) { return !o.truck && o.accepts == type && o.HasRoom(); });
+}
+
+// Room left on the outlets for a product, less what the farmer already carries for them. A truck's
+// room counts once the racks and tables are stocked, and only for a full load: it drives off as
+// soon as his stack is emptied into it, and trips with a bottle or two would keep him from the
+// fields.
 int Need(const FarmView& view, ItemType type) {
-    int room = 0;
+    int room = 0, truckRoom = 0;
     for (const OutletView& o : view.outlets)
-        if (o.accepts == type) room += std::max(0, o.slots - o.items);
-    return room - Held(view.farmer.products, type);
+        if (o.accepts == type) (o.truck ? truckRoom : room) += std::max(0, o.slots - o.items);
+    const int held = Held(view.farmer.products, type);
+    if (room == 0 && truckRoom > 0 && Waiting(view, type) + held >= view.farmer.capacity) room = truckRoom;
+    return room - held;
 }
 
 }  // namespace
@@ -110,7 +129,8 @@ int Planner::Usefulness(const FarmView& view, const ZoneView& zone) {
 
     switch (zone.leadsTo) {
         case Station::Rack:
-        case Station::Table: {
+        case Station::Table:
+        case Station::Truck: {
             if (zone.input.empty()) break;
             ItemType product = zone.input.front();
             if (!AnyOutletTakes(view, product))
@@ -386,8 +406,12 @@ const ItemView* Planner::NearestItem(const FarmView& view, const std::vector<Ite
 // the outlets that have room.
 bool Planner::StockOrFetch(const FarmView& view, Intent& out) {
     const FarmerView& farmer = view.farmer;
+    // A truck takes what no rack or table has room for (they keep the customers coming), and once
+    // he is loading it he empties his stack into it: it drives off with what it got.
     auto takesHeld = [&](const OutletView& o) {
-        return o.HasRoom() && Holds(farmer.products, o.accepts) && !Blocked("stock " + o.name, view.time);
+        if (!o.HasRoom() || !Holds(farmer.products, o.accepts) || Blocked("stock " + o.name, view.time)) return false;
+        return !o.truck || Held(farmer.products, o.accepts) >= farmer.capacity || !CustomersHaveRoom(view, o.accepts) ||
+               o.spot.Contains(farmer.position, -kFarmerRadius);
     };
     const OutletView* outlet = Nearest(view.outlets, farmer.position, takesHeld, OutletPlace);
 
@@ -491,7 +515,8 @@ bool Planner::ThrowAway(const FarmView& view, Intent& out) {
     if (farmer.products.empty() || !view.bin || Blocked("bin", view.time)) return false;
     auto outletFor = [&view](ItemType type) {
         return AnyOutletTakes(view, type) || std::any_of(view.zones.begin(), view.zones.end(), [type](const ZoneView& z) {
-                   return !z.unlocked && (z.leadsTo == Station::Rack || z.leadsTo == Station::Table) && z.Takes(type);
+                   return !z.unlocked && (z.leadsTo == Station::Rack || z.leadsTo == Station::Table || z.leadsTo == Station::Truck) &&
+                          z.Takes(type);
                });
     };
     bool unsellable = std::any_of(farmer.products.begin(), farmer.products.end(),
