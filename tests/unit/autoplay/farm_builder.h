@@ -55,6 +55,7 @@ inline autoplay::ZoneView CornZone() { return Zone("Carry/CropField", Station::F
 inline autoplay::ZoneView PenZone(std::string name = "Pens/CowPen1", int price = 150) {
     return Zone(std::move(name), Station::Pen, price, {ItemType::grass, ItemType::crops}, ItemType::milkBottle, 8, 5.7f);
 }
+inline autoplay::ZoneView TruckZone() { return Zone("TruckBay/Bay", Station::Truck, 500, {ItemType::milkBottle}, ItemType::none, 18.5f, -6); }
 inline autoplay::ZoneView SiteZone() { return Zone("Sites/TruckBay", Station::Unknown, 10, {}, ItemType::none, 9.5f, -3); }
 inline autoplay::ZoneView GateZone(int price = 2000) { return Zone("Gate", Station::Gate, price, {}, ItemType::none, 0, 16.5f); }
 
@@ -81,12 +82,33 @@ inline autoplay::OutletView Rack(int items = 0, int slots = 6) {
     return rack;
 }
 
+// An open truck at the bay beside the east fence (on its way in or out: `items` = `slots`).
+inline autoplay::OutletView Truck(int items = 0, int slots = 6) {
+    autoplay::OutletView truck;
+    truck.name = "Truck(Clone)";
+    truck.accepts = ItemType::milkBottle;
+    truck.spot = SpotAt(19.5f, -6, 1.3f);
+    truck.items = items;
+    truck.slots = slots;
+    truck.truck = true;
+    return truck;
+}
+
 inline autoplay::FieldView GrassField(int patches = 10) {
     autoplay::FieldView field;
     field.name = "Carry/GrassField";
     field.yields = ItemType::grass;
     for (int i = 0; i < patches; ++i) field.patches.push_back({2.5f + static_cast<float>(i % 2), 0, -16.0f + static_cast<float>(i / 2)});
     return field;
+}
+
+inline autoplay::PileView TruckPile(int notes) {
+    autoplay::PileView pile;
+    pile.name = "TruckBay/Bay/CashPile";
+    pile.spot = SpotAt(17.5f, -9.5f, 1.1f);
+    pile.notes = notes;
+    pile.trucks = true;
+    return pile;
 }
 
 inline autoplay::PileView Pile(int notes, bool startCash = false) {

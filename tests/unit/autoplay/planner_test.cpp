@@ -92,6 +92,17 @@ TEST(PlannerNextZone, BuysWhatCompletesAChainBeforeWhatOnlyAddsCapacity) {
              return v;
          },
          "Carry/CropField"},
+        {"the gate waits for the loading bay too",
+         [] {
+             FarmView v = Farm();
+             v.outlets = {Rack()};
+             v.pens = {Pen()};
+             v.fields = {GrassField()};
+             v.zones = {Bought(RackZone()), Bought(PenZone()), Bought(GrassZone()), Bought(TableZone()), GateZone(),
+                        TruckZone()};
+             return v;
+         },
+         "TruckBay/Bay"},
         {"everything else is bought: the gate",
          [] {
              FarmView v = Farm();
@@ -209,6 +220,60 @@ TEST(PlannerDecide, TakesTheMostPressingThingFirst) {
              return v;
          },
          K::Stand, P::Collect, "collect Selling/Rack/CashPile"},
+        {"a full stack of milk and an open truck nearer than the rack: the truck",
+         [] {
+             FarmView v = RunningFarm();
+             v.outlets.push_back(Truck());
+             v.farmer.position = {14, 0, -4};
+             v.farmer.products.assign(5, ItemType::milkBottle);
+             return v;
+         },
+         K::Stand, P::Stock, "stock Truck(Clone)"},
+        {"two bottles and room on the rack: the rack keeps its customers, though the truck is nearer",
+         [] {
+             FarmView v = RunningFarm();
+             v.outlets.push_back(Truck());
+             v.farmer.position = {14, 0, -4};
+             v.farmer.products.assign(2, ItemType::milkBottle);
+             return v;
+         },
+         K::Stand, P::Stock, "stock Selling/Rack"},
+        {"loading the truck: the stack goes into it, all of it",
+         [] {
+             FarmView v = RunningFarm();
+             v.outlets.push_back(Truck(3));
+             v.farmer.position = {18.0f, 0, -6};  // his body in its volume, his centre just outside it
+             v.farmer.products.assign(2, ItemType::milkBottle);
+             return v;
+         },
+         K::Stand, P::Stock, "stock Truck(Clone)"},
+        {"a truck driving in or out takes nothing",
+         [] {
+             FarmView v = RunningFarm();
+             v.outlets.push_back(Truck(6));
+             v.farmer.position = {14, 0, -4};
+             v.farmer.products.assign(5, ItemType::milkBottle);
+             return v;
+         },
+         K::Stand, P::Stock, "stock Selling/Rack"},
+        {"the rack is full and a full load waits: fetch it for the truck",
+         [] {
+             FarmView v = RunningFarm();
+             v.outlets[0].items = 6;
+             v.outlets.push_back(Truck());
+             v.pens[0].products = 5;
+             return v;
+         },
+         K::Stand, P::Fetch, "fetch Pens/CowPen1"},
+        {"the rack is full and one bottle waits: no trip to the truck for it",
+         [] {
+             FarmView v = RunningFarm();
+             v.outlets[0].items = 6;
+             v.outlets.push_back(Truck());
+             v.pens[0].products = 1;
+             return v;
+         },
+         K::Walk, P::Gather, "cut Carry/GrassField"},
         {"a hungry cow and a standing field",
          [] {
              FarmView v = RunningFarm();
