@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "carry_scene.h"
+#include "game/production/carton_script.h"
 #include "game/core/saved_keys.h"
 #include "game/selling/cash.h"
 #include "game/selling/cash_genrator.h"
@@ -258,6 +259,32 @@ TEST_F(TruckTest, ASaleThatPaysOnDropWithoutAMainCashPileSaysSo) {
     std::string output = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(output.find("no main cash pile"), std::string::npos) << output;
     EXPECT_NE(output.find("milkBottle paid nothing"), std::string::npos) << output;
+}
+
+TEST_F(TruckTest, ACartonHandsOutItsSlotsInTurnAndItsPopLetsTheTrucksGoOn) {
+    TruckManager* bay = Bay(3);
+    auto* carton = GameObject::Create("Carton")->AddComponent<CartonScript>();
+    std::vector<engine::Transform*> slots;
+    for (int i = 0; i < 2; ++i) {
+        slots.push_back(GameObject::Create("Slot" + std::to_string(i), carton->transform())->transform());
+        carton->bottleLocations.emplace_back(slots.back());
+    }
+    EXPECT_EQ(carton->GetCurrentBottleLocation(), slots[0]);
+    EXPECT_FALSE(carton->IsCartonCompleted());
+    EXPECT_EQ(carton->GetCurrentBottleLocation(), slots[1]);
+    EXPECT_TRUE(carton->IsCartonCompleted());
+    EXPECT_EQ(carton->GetCurrentBottleLocation(), slots[1]) << "a full carton keeps answering its last slot";
+
+    bay->pauseProcess = true;
+    carton->gameObject()->SetActive(false);
+    carton->AnimateForStart();
+    EXPECT_TRUE(carton->gameObject()->activeSelf());
+    EXPECT_EQ(carton->transform()->localScale().x, 0.0f);
+    Seconds(0.4f);
+    EXPECT_TRUE(bay->pauseProcess);
+    Seconds(0.2f);
+    EXPECT_FALSE(bay->pauseProcess);
+    EXPECT_NEAR(carton->transform()->localScale().x, 1.0f, 1e-4f);
 }
 
 }  // namespace
