@@ -172,7 +172,8 @@ const TruckManager* BayOpenedBy(const CashUnlockSystem& zone) {
         const engine::Object* target = call.target.get();
         const auto* object = dynamic_cast<const GameObject*>(target);
         if (object == nullptr)
-            if (const auto* component = dynamic_cast<const engine::Component*>(target)) object = component->gameObject();
+            if (const auto* component = dynamic_cast<const engine::Component*>(target))
+                object = component->gameObject();
         if (const TruckManager* bay = object ? object->GetComponent<TruckManager>() : nullptr) return bay;
     }
     return nullptr;

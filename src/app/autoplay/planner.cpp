@@ -514,8 +514,10 @@ bool Planner::ThrowAway(const FarmView& view, Intent& out) {
     const FarmerView& farmer = view.farmer;
     if (farmer.products.empty() || !view.bin || Blocked("bin", view.time)) return false;
     auto outletFor = [&view](ItemType type) {
-        return AnyOutletTakes(view, type) || std::any_of(view.zones.begin(), view.zones.end(), [type](const ZoneView& z) {
-                   return !z.unlocked && (z.leadsTo == Station::Rack || z.leadsTo == Station::Table || z.leadsTo == Station::Truck) &&
+        return AnyOutletTakes(view, type) ||
+               std::any_of(view.zones.begin(), view.zones.end(), [type](const ZoneView& z) {
+                   return !z.unlocked &&
+                          (z.leadsTo == Station::Rack || z.leadsTo == Station::Table || z.leadsTo == Station::Truck) &&
                           z.Takes(type);
                });
     };

@@ -154,7 +154,8 @@ void ProductScript::GenerateCash() {
     // A sale that pays on drop has nowhere else to go: without the pile its money would vanish.
     if (pile == nullptr) {
         const char* kind = engine::EnumToName(type);
-        engine::Log::Error("ProductScript '", name(), "': the level has no main cash pile (EconomyManager.mainCashGenerator); a sale of ",
+        engine::Log::Error("ProductScript '", name(),
+                           "': the level has no main cash pile (EconomyManager.mainCashGenerator); a sale of ",
                            kind ? kind : "an item", " paid nothing");
         return;
     }

@@ -25,8 +25,8 @@ void CartonScript::AnimateForStart() {
 
 void CartonScript::CartonCloseAnimation() {
     engine::Log::Info("Carton Close Animation");
-    engine::Ref<CartonScript> self = this;
-    Invoke([self] { if (self) self->EnableAnimator(); }, kCloseDelay, "CartonCloseAnimation");
+    // A delayed call dies with its component, so this carton is still there when it runs.
+    Invoke([this] { EnableAnimator(); }, kCloseDelay, "CartonCloseAnimation");
 }
 
 void CartonScript::EnableAnimator() {

@@ -11,8 +11,8 @@ class CartonScript : public engine::Component {
 public:
     engine::Ref<engine::Transform> bottlesParent;
     std::vector<engine::Ref<engine::Transform>> bottleLocations;  // the carton's slots
-    int32_t counter = 0;             // the next slot
-    engine::Ref<engine::Transform> t;  // the last slot handed out
+    int32_t counter = 0;                                          // the next slot
+    engine::Ref<engine::Transform> t;                             // the last slot handed out
 
     static constexpr float kPopSeconds = 0.5f;
     static constexpr float kCloseDelay = 0.5f;

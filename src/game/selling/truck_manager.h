@@ -23,7 +23,7 @@ public:
     int32_t levelno = 0;        // not used
     bool pauseProcess = false;  // set when a truck departs, cleared by a carton's start animation
     engine::Ref<engine::GameObject> truckPrefab;
-    engine::Ref<TruckScript> currentTruck;  // the truck at or on its way to the bay
+    engine::Ref<TruckScript> currentTruck;          // the truck at or on its way to the bay
     engine::Ref<engine::Transform> instantiatePos;  // where trucks appear
     engine::Ref<engine::Transform> reachedPos;      // where they stand to be loaded
     engine::Ref<engine::Transform> exitPos;         // where they drive off to
@@ -31,11 +31,11 @@ public:
     float truckPunchDuration = 0;
     engine::Ref<engine::Transform> targetPos;     // not used
     engine::Ref<engine::Transform> targetParent;  // what GetCurrentCartonBottlesParent answers
-    engine::RoutineHandle truckCol;  // a departure is in progress; cleared when the next truck opens
-    engine::Tween truckAnim;         // the running bounce
+    engine::RoutineHandle truckCol;               // a departure is in progress; cleared when the next truck opens
+    engine::Tween truckAnim;                      // the running bounce
 
-    static constexpr float kCutSceneDelay = 2;    // after the first truck appears
-    static constexpr float kCutSceneSeconds = 3;  // joystick off, truck camera on
+    static constexpr float kCutSceneDelay = 2;       // after the first truck appears
+    static constexpr float kCutSceneSeconds = 3;     // joystick off, truck camera on
     static constexpr float kFirstTruckTilt = -1.5f;  // degrees about x, levelled on arrival
     static constexpr float kNextTruckAfterExit = 1;  // added to the delay of NextTruck
     static constexpr int kPunchVibrato = 10;

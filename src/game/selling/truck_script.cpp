@@ -22,7 +22,9 @@ void TruckScript::OnEnable() {
 
 void TruckScript::MoveToTargetPosition(engine::Transform* target) {
     if (target == nullptr) return;
-    engine::Tween::Move(transform(), target->position(), kDriveSeconds).SetDelay(kDriveDelay).SetEase(engine::Ease::OutSine);
+    engine::Tween::Move(transform(), target->position(), kDriveSeconds)
+        .SetDelay(kDriveDelay)
+        .SetEase(engine::Ease::OutSine);
     engine::Ref<TruckScript> self = this;
     engine::Tween::Rotate(transform(), engine::Vector3::zero(), kTurnSeconds)
         .SetDelay(kTurnDelay)

@@ -55,7 +55,9 @@ inline autoplay::ZoneView CornZone() { return Zone("Carry/CropField", Station::F
 inline autoplay::ZoneView PenZone(std::string name = "Pens/CowPen1", int price = 150) {
     return Zone(std::move(name), Station::Pen, price, {ItemType::grass, ItemType::crops}, ItemType::milkBottle, 8, 5.7f);
 }
-inline autoplay::ZoneView TruckZone() { return Zone("TruckBay/Bay", Station::Truck, 500, {ItemType::milkBottle}, ItemType::none, 18.5f, -6); }
+inline autoplay::ZoneView TruckZone() {
+    return Zone("TruckBay/Bay", Station::Truck, 500, {ItemType::milkBottle}, ItemType::none, 18.5f, -6);
+}
 inline autoplay::ZoneView SiteZone() { return Zone("Sites/TruckBay", Station::Unknown, 10, {}, ItemType::none, 9.5f, -3); }
 inline autoplay::ZoneView GateZone(int price = 2000) { return Zone("Gate", Station::Gate, price, {}, ItemType::none, 0, 16.5f); }
 

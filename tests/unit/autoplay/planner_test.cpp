@@ -98,8 +98,8 @@ TEST(PlannerNextZone, BuysWhatCompletesAChainBeforeWhatOnlyAddsCapacity) {
              v.outlets = {Rack()};
              v.pens = {Pen()};
              v.fields = {GrassField()};
-             v.zones = {Bought(RackZone()), Bought(PenZone()), Bought(GrassZone()), Bought(TableZone()), GateZone(),
-                        TruckZone()};
+             v.zones = {Bought(RackZone()),  Bought(PenZone()), Bought(GrassZone()),
+                        Bought(TableZone()), GateZone(),        TruckZone()};
              return v;
          },
          "TruckBay/Bay"},

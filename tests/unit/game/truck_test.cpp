@@ -45,7 +45,8 @@ protected:
     // A pile whose bundles are plain Cash objects.
     static CashGenrator* Pile(const std::string& name, bool starting = false) {
         auto* pile = GameObject::Create(name)->AddComponent<CashGenrator>();
-        pile->cashPrefab = engine::Engine::Get().CreateObject(name + "Note", nullptr, engine::SceneMembership::Template);
+        pile->cashPrefab =
+            engine::Engine::Get().CreateObject(name + "Note", nullptr, engine::SceneMembership::Template);
         pile->cashPrefab->AddComponent<Cash>();
         pile->isStartingScene = starting;
         pile->startBundles = 1;
@@ -101,7 +102,8 @@ protected:
     }
 
     static int Loaded(const TruckScript& truck) {
-        return static_cast<int>(std::count_if(truck.items.begin(), truck.items.end(), [](const auto& i) { return bool(i); }));
+        return static_cast<int>(
+            std::count_if(truck.items.begin(), truck.items.end(), [](const auto& i) { return bool(i); }));
     }
 
     static int TrucksAlive() { return static_cast<int>(engine::FindObjectsOfType<TruckScript>().size()); }
@@ -123,10 +125,24 @@ TEST_F(TruckTest, ATruckLeavesOnceTheLoadersStackIsEmptyOrTheTruckIsFull) {
         bool departs;
     };
     const Case cases[] = {
-        {"three from a stack of three: the third empties the stack", {Type::milkBottle, Type::milkBottle, Type::milkBottle}, 3, 3, 0, true},
+        {"three from a stack of three: the third empties the stack",
+         {Type::milkBottle, Type::milkBottle, Type::milkBottle},
+         3,
+         3,
+         0,
+         true},
         {"five into three slots: full after three, and a full truck leaves too",
-         {Type::milkBottle, Type::milkBottle, Type::milkBottle, Type::milkBottle, Type::milkBottle}, 3, 3, 2, true},
-        {"an egg under the milk: the stack does not run empty, the truck has room", {Type::egg, Type::milkBottle, Type::milkBottle}, 6, 2, 1, false},
+         {Type::milkBottle, Type::milkBottle, Type::milkBottle, Type::milkBottle, Type::milkBottle},
+         3,
+         3,
+         2,
+         true},
+        {"an egg under the milk: the stack does not run empty, the truck has room",
+         {Type::egg, Type::milkBottle, Type::milkBottle},
+         6,
+         2,
+         1,
+         false},
     };
     for (const Case& c : cases) {
         Fresh();
@@ -144,9 +160,11 @@ TEST_F(TruckTest, ATruckLeavesOnceTheLoadersStackIsEmptyOrTheTruckIsFull) {
         Seconds(0.1f * static_cast<float>(c.loaded) - 0.05f);
         EXPECT_EQ(Loaded(*truck), c.loaded) << c.why;
         EXPECT_EQ(static_cast<int>(farmer.stack->productStack.size()), c.leftOnTheFarmer) << c.why;
-        EXPECT_EQ(mainPile->cashObjects.size(), static_cast<size_t>(2 * c.loaded)) << c.why << ": every product pays at once";
+        EXPECT_EQ(mainPile->cashObjects.size(), static_cast<size_t>(2 * c.loaded))
+            << c.why << ": every product pays at once";
         EXPECT_EQ(bool(bay->truckCol), c.departs) << c.why;
-        EXPECT_EQ(truck->GetComponent<engine::Collider>() == nullptr, c.departs) << c.why << ": nobody loads a leaving truck";
+        EXPECT_EQ(truck->GetComponent<engine::Collider>() == nullptr, c.departs)
+            << c.why << ": nobody loads a leaving truck";
         Seconds(5);
         EXPECT_EQ(engine::Ref<TruckScript>(truck) == nullptr, c.departs) << c.why;
         EXPECT_EQ(TrucksAlive(), 1) << c.why;
@@ -225,8 +243,8 @@ TEST_F(TruckTest, TheFirstTruckComesOnceWithTheCutSceneAndLaterStartsBringOneAtO
         bool joystick, truckView;
     };
     float now = 0;
-    for (const Moment& m : {Moment{1.9f, true, false}, Moment{2.1f, false, true}, Moment{4.9f, false, true},
-                            Moment{5.1f, true, false}}) {
+    for (const Moment& m :
+         {Moment{1.9f, true, false}, Moment{2.1f, false, true}, Moment{4.9f, false, true}, Moment{5.1f, true, false}}) {
         Seconds(m.at - now);
         now = m.at;
         EXPECT_EQ(scene.joystick->gameObject()->activeSelf(), m.joystick) << m.at;
