@@ -330,6 +330,35 @@ Builder GatePost() {
 
 }  // namespace
 
+const Material kGlass{"Glass", 0.73f, 0.87f, 0.98f};
+const Material kTyre{"Tyre", 0.16f, 0.16f, 0.16f};
+const Material kSteel{"Steel", 0.55f, 0.57f, 0.6f};
+const Material kLamp{"Lamp", 1.0f, 0.95f, 0.62f};
+
+// A delivery truck facing +z on the object's origin: the cab in the coat's colour in front, a
+// wooden bed with low boards behind it, four wheels on a dark chassis.
+Builder Truck() {
+    Builder b;
+    b.Add(MeshKind::Box, kCoat, {0, 1.15f, 1.9f}, {2.2f, 1.7f, 1.3f})
+        .Add(MeshKind::Box, kCoat, {0, 0.8f, 2.75f}, {2.1f, 0.7f, 0.5f})
+        .Add(MeshKind::Box, kGlass, {0, 1.55f, 2.56f}, {1.9f, 0.6f, 0.05f})
+        .Add(MeshKind::Box, kGlass, {-1.11f, 1.5f, 1.95f}, {0.04f, 0.55f, 0.9f})
+        .Add(MeshKind::Box, kGlass, {1.11f, 1.5f, 1.95f}, {0.04f, 0.55f, 0.9f})
+        .Add(MeshKind::Box, kLamp, {-0.7f, 0.9f, 3.01f}, {0.35f, 0.2f, 0.04f})
+        .Add(MeshKind::Box, kLamp, {0.7f, 0.9f, 3.01f}, {0.35f, 0.2f, 0.04f})
+        .Add(MeshKind::Box, kSteel, {0, 0.45f, 3.02f}, {2.2f, 0.2f, 0.1f})
+        .Add(MeshKind::Box, kBlack, {0, 0.45f, 0.2f}, {2.0f, 0.3f, 5.0f})
+        .Add(MeshKind::Box, kWood, {0, 0.75f, -0.7f}, {2.2f, 0.25f, 3.4f})
+        .Add(MeshKind::Box, kPlank, {-1.05f, 1.05f, -0.7f}, {0.1f, 0.45f, 3.4f})
+        .Add(MeshKind::Box, kPlank, {1.05f, 1.05f, -0.7f}, {0.1f, 0.45f, 3.4f})
+        .Add(MeshKind::Box, kPlank, {0, 1.05f, -2.35f}, {2.2f, 0.45f, 0.1f});
+    for (float x : {-1.15f, 1.15f})
+        for (float z : {1.7f, -1.5f})
+            b.Add(MeshKind::Cylinder, kTyre, {x, 0.4f, z}, {0.8f, 0.3f, 0.8f}, {0, 0, 90})
+                .Add(MeshKind::Cylinder, kSteel, {x * 1.02f, 0.4f, z}, {0.35f, 0.3f, 0.35f}, {0, 0, 90});
+    return b;
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_models OUT_DIR\n");
@@ -347,7 +376,8 @@ int main(int argc, char** argv) {
                                                       {"HayRoll", HayRoll()},
                                                       {"GateDoorLeft", GateDoor(1)},
                                                       {"GateDoorRight", GateDoor(-1)},
-                                                      {"GatePost", GatePost()}};
+                                                      {"GatePost", GatePost()},
+                                                      {"Truck", Truck()}};
     for (const auto& [name, builder] : models) {
         std::string path = dir + "/" + name + ".gltf";
         std::ofstream out(path);
