@@ -149,6 +149,7 @@ TEST_F(TruckTest, ATruckLeavesOnceTheLoadersStackIsEmptyOrTheTruckIsFull) {
         TruckManager* bay = Bay(c.slots);
         TruckScript* truck = OpenTruck(bay);
         ASSERT_NE(truck, nullptr) << c.why;
+        engine::Ref<TruckScript> loaded = truck;  // reads null once the truck is gone
         ASSERT_FALSE(truck->isFull()) << c.why << ": open at the bay";
         for (Type type : c.carried) {
             ProductScript* item = MakeItem(type);
@@ -166,7 +167,7 @@ TEST_F(TruckTest, ATruckLeavesOnceTheLoadersStackIsEmptyOrTheTruckIsFull) {
         EXPECT_EQ(truck->GetComponent<engine::Collider>() == nullptr, c.departs)
             << c.why << ": nobody loads a leaving truck";
         Seconds(5);
-        EXPECT_EQ(engine::Ref<TruckScript>(truck) == nullptr, c.departs) << c.why;
+        EXPECT_EQ(loaded == nullptr, c.departs) << c.why;
         EXPECT_EQ(TrucksAlive(), 1) << c.why;
         EXPECT_FALSE(bay->currentTruck->isFull()) << c.why << ": the truck at the bay is open";
     }
