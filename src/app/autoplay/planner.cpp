@@ -86,15 +86,16 @@ bool CustomersHaveRoom(const FarmView& view, ItemType type) {
 }
 
 // Room left on the outlets for a product, less what the farmer already carries for them. A truck's
-// room counts once the racks and tables are stocked, and only for a full load: it drives off as
-// soon as his stack is emptied into it, and trips with a bottle or two would keep him from the
-// fields.
+// room counts once the racks and tables are stocked, and only for a full load (his stack's or the
+// truck's): it drives off as soon as his stack is emptied into it, and trips with a bottle or two
+// would keep him from the fields.
 int Need(const FarmView& view, ItemType type) {
     int room = 0, truckRoom = 0;
     for (const OutletView& o : view.outlets)
         if (o.accepts == type) (o.truck ? truckRoom : room) += std::max(0, o.slots - o.items);
     const int held = Held(view.farmer.products, type);
-    if (room == 0 && truckRoom > 0 && Waiting(view, type) + held >= view.farmer.capacity) room = truckRoom;
+    if (room == 0 && truckRoom > 0 && Waiting(view, type) + held >= std::min(view.farmer.capacity, truckRoom))
+        room = truckRoom;
     return room - held;
 }
 
@@ -406,12 +407,13 @@ const ItemView* Planner::NearestItem(const FarmView& view, const std::vector<Ite
 // the outlets that have room.
 bool Planner::StockOrFetch(const FarmView& view, Intent& out) {
     const FarmerView& farmer = view.farmer;
-    // A truck takes what no rack or table has room for (they keep the customers coming), and once
-    // he is loading it he empties his stack into it: it drives off with what it got.
+    // A truck takes a load that fills it or his stack, or what no rack or table has room for (they
+    // keep the customers coming), and once he is loading it he empties his stack into it: it
+    // drives off with what it got.
     auto takesHeld = [&](const OutletView& o) {
         if (!o.HasRoom() || !Holds(farmer.products, o.accepts) || Blocked("stock " + o.name, view.time)) return false;
-        return !o.truck || Held(farmer.products, o.accepts) >= farmer.capacity || !CustomersHaveRoom(view, o.accepts) ||
-               o.spot.Contains(farmer.position, -kFarmerRadius);
+        return !o.truck || Held(farmer.products, o.accepts) >= std::min(farmer.capacity, o.slots - o.items) ||
+               !CustomersHaveRoom(view, o.accepts) || o.spot.Contains(farmer.position, -kFarmerRadius);
     };
     const OutletView* outlet = Nearest(view.outlets, farmer.position, takesHeld, OutletPlace);
 
