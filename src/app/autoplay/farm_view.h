@@ -84,7 +84,6 @@ struct PileView {
     Spot spot;
     int notes = 0;
     bool startCash = false;  // the farm's one-off starting pile
-    bool trucks = false;     // the economy's main pile, which the trucks pay into
 };
 
 // An item lying on the ground that the farmer picks up by walking over it.

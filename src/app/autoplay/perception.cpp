@@ -489,7 +489,6 @@ void Perception::LookAtPiles(FarmView& view) {
         PileView seen;
         seen.name = NameOf(pile->gameObject());
         seen.startCash = pile->isStartingScene;
-        seen.trucks = EconomyManager::instance && EconomyManager::instance->mainCashGenerator.get() == pile.get();
         seen.notes = static_cast<int>(
             std::count_if(pile->cashObjects.begin(), pile->cashObjects.end(), [](const auto& c) { return bool(c); }));
         if (SpotOf(pile->gameObject(), seen.spot)) view.piles.push_back(std::move(seen));

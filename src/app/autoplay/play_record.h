@@ -71,6 +71,7 @@ public:
     int zonesBought() const { return static_cast<int>(bought_.size()); }
     int delivered() const;
     int earnedFromCustomers() const { return static_cast<int>(Sum(earned_, CashFlow::customers)); }
+    int earnedFromTrucks() const { return static_cast<int>(Sum(earned_, CashFlow::trucks)); }
     // The ledger: the cash at the first look, and what came in and went out since, by flow. The
     // opening cash + everything earned - everything spent is the cash of the last look.
     int openingCash() const { return openingCash_; }

@@ -51,7 +51,7 @@ void Run::Finish(double wallSeconds) {
          << Grouped(record.openingCash()) << " + " << Grouped(record.earned()) << " earned - " << Grouped(record.spent())
          << " spent), zones bought " << record.zonesBought() << ", upgrades " << record.upgrades().size()
          << ", delivered " << record.delivered() << ", earned " << Grouped(record.earnedFromCustomers())
-         << " from customers, " << record.stalls().size()
+         << " from customers, " << Grouped(record.earnedFromTrucks()) << " from trucks, " << record.stalls().size()
          << (record.stalls().size() == 1 ? " stall" : " stalls") << '\n';
 }
 

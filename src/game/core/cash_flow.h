@@ -14,6 +14,7 @@ enum class CashFlow : int32_t {
     rewards,    // cash bursts of rewards (CollectAnim)
     zones,      // paid into unlock zones
     upgrades,   // paid for upgrade levels: a station, a panel row, the income level
+    trucks,     // the notes of products loaded onto trucks, collected from the main cash pile
 };
 
 namespace engine {
@@ -24,6 +25,7 @@ template <> struct EnumNames<CashFlow> {
                                              {"customers", T::customers},
                                              {"rewards", T::rewards},
                                              {"zones", T::zones},
-                                             {"upgrades", T::upgrades}};
+                                             {"upgrades", T::upgrades},
+                                             {"trucks", T::trucks}};
 };
 }  // namespace engine

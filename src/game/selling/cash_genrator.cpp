@@ -40,6 +40,13 @@ void CashGenrator::GenerateCash(int32_t generateCounter) {
     for (int32_t i = 0; i < generateCounter; ++i) SpawnBundle();
 }
 
+CashFlow CashGenrator::FlowOfNotes() const {
+    if (isStartingScene) return CashFlow::startCash;
+    // The main pile is what sales that pay on drop (the trucks) fill.
+    bool main = EconomyManager::instance && EconomyManager::instance->mainCashGenerator.get() == this;
+    return main ? CashFlow::trucks : CashFlow::customers;
+}
+
 engine::Vector3 CashGenrator::NextBundlePosition() const {
     return {xVal + xDistanceCash * static_cast<float>(Wrap(currentRow, rows)),
             yVal + yDistanceCash * static_cast<float>(Wrap(currentHeight, height)),
@@ -57,7 +64,7 @@ void CashGenrator::SpawnBundle() {
     copy->transform()->Rotate({0, static_cast<float>(engine::Random::Range(-10, 10)), 0});
     Cash* bundle = copy->GetComponent<Cash>();
     if (bundle) {
-        bundle->flow = isStartingScene ? CashFlow::startCash : CashFlow::customers;
+        bundle->flow = FlowOfNotes();
         cashObjects.emplace_back(bundle);
     }
 

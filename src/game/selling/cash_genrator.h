@@ -71,6 +71,8 @@ public:
     }
 
 private:
+    // What the notes of this pile are, for the balance's ledger.
+    CashFlow FlowOfNotes() const;
     void SpawnBundle();
     void AdvanceLayout();
 };

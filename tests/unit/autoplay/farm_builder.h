@@ -104,15 +104,6 @@ inline autoplay::FieldView GrassField(int patches = 10) {
     return field;
 }
 
-inline autoplay::PileView TruckPile(int notes) {
-    autoplay::PileView pile;
-    pile.name = "TruckBay/Bay/CashPile";
-    pile.spot = SpotAt(17.5f, -9.5f, 1.1f);
-    pile.notes = notes;
-    pile.trucks = true;
-    return pile;
-}
-
 inline autoplay::PileView Pile(int notes, bool startCash = false) {
     autoplay::PileView pile;
     pile.name = startCash ? "Selling/StartCash" : "Selling/Rack/CashPile";

@@ -134,19 +134,21 @@ TEST(PlayRecordLedger, SumsEveryChangeOfTheBalanceByFlowFromTheFirstLookOn) {
     record.Observe(view, Doing("start"), 1000);
     for (int note = 0; note < 100; ++note) record.NoteCashMove(CashFlow::startCash, 5);
     for (int note = 0; note < 7; ++note) record.NoteCashMove(CashFlow::customers, 5);
+    for (int note = 0; note < 3; ++note) record.NoteCashMove(CashFlow::trucks, 5);
     record.NoteCashMove(CashFlow::zones, -200);
     record.NoteCashMove(CashFlow::zones, -60);
     record.NoteCashMove(CashFlow::other, 12);
     record.NoteCashMove(CashFlow::other, -2);
     view.time = 1;
-    view.cash = 40 + 500 + 35 - 260 + 10;
+    view.cash = 40 + 500 + 35 + 15 - 260 + 10;
     record.Observe(view, Doing("collect"), 1000);
 
     engine::Json end = record.Report({})["end"];
     EXPECT_EQ(end["openingCash"], 40);
-    EXPECT_EQ(end["earned"], (engine::Json{{"other", 12}, {"startCash", 500}, {"customers", 35}}));
+    EXPECT_EQ(end["earned"], (engine::Json{{"other", 12}, {"startCash", 500}, {"customers", 35}, {"trucks", 15}}));
     EXPECT_EQ(end["spent"], (engine::Json{{"other", 2}, {"zones", 260}}));
     EXPECT_EQ(record.earnedFromCustomers(), 35);
+    EXPECT_EQ(record.earnedFromTrucks(), 15);
     EXPECT_EQ(record.openingCash() + record.earned() - record.spent(), record.cash());
 }
 

@@ -163,6 +163,7 @@ TEST_F(TruckTest, ATruckLeavesOnceTheLoadersStackIsEmptyOrTheTruckIsFull) {
         EXPECT_EQ(static_cast<int>(farmer.stack->productStack.size()), c.leftOnTheFarmer) << c.why;
         EXPECT_EQ(mainPile->cashObjects.size(), static_cast<size_t>(2 * c.loaded))
             << c.why << ": every product pays at once";
+        for (const auto& note : mainPile->cashObjects) EXPECT_EQ(note->flow, CashFlow::trucks) << c.why << ": for the ledger";
         EXPECT_EQ(bool(bay->truckCol), c.departs) << c.why;
         EXPECT_EQ(truck->GetComponent<engine::Collider>() == nullptr, c.departs)
             << c.why << ": nobody loads a leaving truck";
@@ -217,6 +218,7 @@ TEST_F(TruckTest, EveryBundleOfASaleBouncesTheTruckButTheStartPileDoesNot) {
     EXPECT_FALSE(bay->truckAnim.IsActive()) << "the start pile";
     rackPile->GenerateCash(1);
     EXPECT_TRUE(bay->truckAnim.IsActive()) << "a rack's sale";
+    EXPECT_EQ(rackPile->cashObjects.front()->flow, CashFlow::customers);
     Seconds(0.1f);
     EXPECT_NE(truck->transform()->localScale().x, 1.0f) << "punched";
     Seconds(0.3f);
