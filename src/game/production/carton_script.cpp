@@ -24,7 +24,7 @@ void CartonScript::AnimateForStart() {
 }
 
 void CartonScript::CartonCloseAnimation() {
-    engine::Log::Info("Carton Close Animation");
+    engine::Log::Debug("Carton Close Animation");
     // A delayed call dies with its component, so this carton is still there when it runs.
     Invoke([this] { EnableAnimator(); }, kCloseDelay, "CartonCloseAnimation");
 }
