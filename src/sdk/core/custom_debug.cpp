@@ -41,7 +41,9 @@ std::string CustomDebug::Format(const std::string& format, std::initializer_list
     std::string out = format;
     size_t index = 0;
     for (const std::string& arg : args) {
-        std::string token = "{" + std::to_string(index++) + "}";
+        std::string token = "{";  // appended, not "{" + ...: GCC 12 at -O3 misreads that as an overlapping copy
+        token += std::to_string(index++);
+        token += '}';
         for (size_t at = out.find(token); at != std::string::npos; at = out.find(token, at + arg.size()))
             out.replace(at, token.size(), arg);
     }

@@ -54,13 +54,18 @@ TEST_F(EventLogTest, EachEventIsALineWithTheGameTimeAfterAHeader) {
 }
 
 TEST_F(EventLogTest, TheFileKeepsTheNewestEventsAndALaterRunContinuesIt) {
-    for (size_t i = 0; i < EventLog::kKeptEvents + 3; ++i) EventLog::Record({{"event", "e" + std::to_string(i)}});
+    auto name = [](size_t i) {  // appended: GCC 12 at -O3 misreads "e" + ... as an overlapping copy
+        std::string text = "e";
+        text += std::to_string(i);
+        return text;
+    };
+    for (size_t i = 0; i < EventLog::kKeptEvents + 3; ++i) EventLog::Record({{"event", name(i)}});
     std::vector<Json> events;
     std::string error;
     ASSERT_TRUE(EventLog::ReadFile(file(), events, error)) << error;
     ASSERT_EQ(events.size(), EventLog::kKeptEvents);
     EXPECT_EQ(events.front()["event"], "e3");
-    EXPECT_EQ(events.back()["event"], "e" + std::to_string(EventLog::kKeptEvents + 2));
+    EXPECT_EQ(events.back()["event"], name(EventLog::kKeptEvents + 2));
 
     EventLog::Reset();  // the next run
     EventLog::Record({{"event", "next run"}});
