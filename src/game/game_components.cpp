@@ -63,6 +63,10 @@
 #include "game/production/food_collect_trigger.h"
 // The level gate and the farm map.
 #include "game/progression/map_canvas_script.h"
+#include "game/selling/customer_idle.h"
+#include "game/selling/emoji.h"
+#include "game/selling/idle_customer_manager.h"
+#include "game/selling/queue_counter.h"
 #include "game/progression/next_level_gate_script.h"
 // Upgrades: stations, the upgrade panel and the income button.
 #include "game/progression/increase_income.h"
@@ -395,6 +399,39 @@ void RegisterTrucks(engine::ComponentRegistry& registry) {
         .Operation("CartonCloseAnimation", &CartonScript::CartonCloseAnimation);
 }
 
+// ---- the counter queue and customer emotions
+template <class Emitter> void RegisterEmojiEmitter(engine::ComponentRegistry& registry) {
+    registry.Add<Emitter>()
+        .Operation("PlayEmojis", [](Emitter& e, int32_t type) { e.PlayEmojis(static_cast<EmojiType>(type)); })
+        .Operation("StopEmojis", &Emitter::StopEmojis)
+        .Operation("UpdateEmojis", &Emitter::UpdateEmojis);
+}
+
+void RegisterQueue(engine::ComponentRegistry& registry) {
+    registry.Add<IdleCustomerManager>()
+        .Operation("StartCustomerDemand", &IdleCustomerManager::StartCustomerDemand)
+        .Operation("SpawnCustomer", &IdleCustomerManager::SpawnCustomer)
+        .Operation("GetFirstCustomerInQueue", &IdleCustomerManager::GetFirstCustomerInQueue)
+        .Operation("CheckUpgrade", &IdleCustomerManager::CheckUpgrade);
+    registry.Add<CustomerIdle>()
+        .Operation("EnableDemand", &CustomerIdle::EnableDemand)
+        .Operation("PlayFaceAnimation", &CustomerIdle::PlayFaceAnimation)
+        .Operation("CollectPopcorn", &CustomerIdle::CollectPopcorn);
+    registry.Add<QueueCounter>().Operation("ServeHead", &QueueCounter::ServeHead);
+
+    registry.Add<EmojiContainer>().Operation("GetEmojiTexture", &EmojiContainer::GetEmojiTexture);
+    RegisterEmojiEmitter<_EmojiController>(registry);
+    RegisterEmojiEmitter<EmojiController>(registry);
+    registry.Add<EmojiManager>()
+        .Operation("ChangeEmojiState",
+                   [](EmojiManager& m, int32_t state) { m.ChangeEmojiState(static_cast<EmojiManager::EmojiState>(state)); })
+        .Operation("ShowFaceExpressions",
+                   [](EmojiManager& m, int32_t state) { m.ShowFaceExpressions(static_cast<EmojiManager::EmojiState>(state)); })
+        .Operation("DisableEmoji", &EmojiManager::DisableEmoji);
+    registry.Add<ExpressionManager>();
+}
+// ---- end of the counter queue
+
 // ---- the level gate and the farm map
 void RegisterGateAndMap(engine::ComponentRegistry& registry) {
     registry.Add<NextLevelGateScript>()
@@ -488,6 +525,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterAnimals(registry);
     // selling
     RegisterSelling(registry);
+    // the counter queue
+    RegisterQueue(registry);
     // the level gate and the farm map
     RegisterGateAndMap(registry);
     // upgrades

@@ -252,6 +252,19 @@ engine::Routine StackingController::SellProduct(Ref<IDropArea> area, Ref<GameObj
     if (currentDropArea == area.get()) currentDropArea = nullptr;
 }
 
+ProductScript* StackingController::TakeTopProduct(ProductScript::Type type) {
+    for (auto it = productStack.rbegin(); it != productStack.rend(); ++it) {
+        if (!*it || (*it)->type != type) continue;
+        ProductScript* item = it->get();
+        productStack.erase(std::next(it).base());
+        productStackInitLocation.y -= item->positionOffset;
+        if (productAnimate) productAnimate->RemoveElement(item->transform());
+        item->transform()->SetParent(nullptr);
+        return item;
+    }
+    return nullptr;
+}
+
 void StackingController::CheckPlayerStackFromTruck() {
     if (TruckManager::instance && productStack.empty()) TruckManager::instance->NextTruck(kNextTruckDelay);
 }

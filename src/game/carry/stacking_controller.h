@@ -99,6 +99,9 @@ public:
     engine::Routine PickProductAI(engine::Ref<IDropArea> area);
     // Delivers matching items, top down, one per sellingDelay.
     engine::Routine SellProduct(engine::Ref<IDropArea> area, engine::Ref<engine::GameObject> gb);
+    // Takes the topmost product of `type` off the product stack (a counter hands it to its
+    // customer); null when the stack holds none. The item keeps its place in the world, unparented.
+    ProductScript* TakeTopProduct(ProductScript::Type type);
     // Empties the product stack into the recycle bin, one item per frame.
     void LoseBottlesOnField();
     engine::Routine LoseBottlesOnFieldDelay();
