@@ -4,6 +4,7 @@
 // and once served turns happy, carries its item back to the spawn point and is removed.
 #include <vector>
 
+#include "game/selling/emoji.h"
 #include "platform/anim/animator.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -11,7 +12,6 @@
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/routine/routine.h"
 
-class EmojiManager;
 class SellingPointScript;
 
 class CustomerIdle : public engine::Component {
