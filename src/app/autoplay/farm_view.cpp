@@ -21,6 +21,7 @@ const char* StationName(Station station) {
         case Station::Truck: return "truck";
         case Station::Gate: return "gate";
         case Station::Factory: return "factory";
+        case Station::Counter: return "counter";
         case Station::Unknown: break;
     }
     return "other";

@@ -27,7 +27,7 @@ struct Spot {
 };
 
 // What buying a zone leads to.
-enum class Station { Unknown, Field, Pen, Rack, Table, Truck, Gate, Factory };
+enum class Station { Unknown, Field, Pen, Rack, Table, Truck, Gate, Factory, Counter };
 const char* StationName(Station station);
 // The item type's name as the game's data writes it ("milkBottle").
 std::string ItemName(ItemType type);
@@ -68,14 +68,17 @@ struct PenView {
     bool Eats(ItemType type) const;
 };
 
-// A rack or table on which the farmer sets products down for customers, or a truck at the bay that
-// pays for each product loaded (only while it stands open: driving in or out it has no room).
+// A rack or table on which the farmer sets products down for customers, a truck at the bay that
+// pays for each product loaded (only while it stands open: driving in or out it has no room), or a
+// counter's pad, where he hands one product to each customer waiting in its queue (slots: the
+// customers waiting).
 struct OutletView {
     std::string name;
     ItemType accepts = ItemType::none;
     Spot spot;
     int items = 0, slots = 0;
     bool truck = false;
+    bool counter = false;  // its slots are customers waiting in person: served before stock is laid out
     bool HasRoom() const { return items < slots; }
 };
 

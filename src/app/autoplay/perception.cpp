@@ -36,6 +36,8 @@
 #include "game/selling/drop_area.h"
 #include "game/selling/rack.h"
 #include "game/selling/rack_setup.h"
+#include "game/selling/idle_customer_manager.h"
+#include "game/selling/queue_counter.h"
 #include "game/selling/table.h"
 #include "game/selling/table_setup.h"
 #include "game/selling/truck_manager.h"
@@ -244,6 +246,7 @@ FarmView Perception::Look() {
     LookAtPens(view);
     LookAtFactories(view);
     LookAtOutlets(view);
+    LookAtCounters(view);
     LookAtPiles(view);
     LookAtItems(view);
     LookAtPanel(view);
@@ -266,6 +269,7 @@ void Perception::MakeCatalogue(engine::ObjectId farmer, double now) {
     for (const auto& field : catalogue_.fields) catalogue_.patches.push_back(RefsOf(field->GetComponentsInChildren<VegetableScript>(true)));
     catalogue_.racks = RefsOf(engine::FindObjectsOfType<RackSetup>(true));
     catalogue_.tables = RefsOf(engine::FindObjectsOfType<TableSetup>(true));
+    catalogue_.counters = RefsOf(engine::FindObjectsOfType<QueueCounter>(true));
     catalogue_.pens = RefsOf(engine::FindObjectsOfType<AnimalFoodSetupController>(true));
     catalogue_.factories = RefsOf(engine::FindObjectsOfType<FactorySetup>(true));
     catalogue_.piles = RefsOf(engine::FindObjectsOfType<CashGenrator>(true));
@@ -357,6 +361,12 @@ std::vector<Perception::Zone> Perception::CatalogueZones() {
         std::vector<ItemType> takes;
         if (machine->factoryInTrigger) takes.push_back(machine->factoryInTrigger->type);
         add(site->_cashUnlockSystem.get(), site->gameObject(), Station::Factory, takes, MakesOf(*machine));
+    }
+    // A counter is bought through the zone beside its queue (under the queue's object).
+    for (const auto& counter : catalogue_.counters) {
+        if (!counter || !counter->queue) continue;
+        GameObject* station = counter->queue->gameObject();
+        add(station->GetComponentInChildren<CashUnlockSystem>(true), station, Station::Counter, {counter->productType}, ItemType::none);
     }
     for (NextLevelGateScript* gate : engine::FindObjectsOfType<NextLevelGateScript>(true))
         if (gate->cashSystem) add(gate->cashSystem->GetComponent<CashUnlockSystem>(), gate->gameObject(), Station::Gate, {}, ItemType::none);
@@ -480,6 +490,21 @@ void Perception::LookAtOutlets(FarmView& view) {
                                     : static_cast<int>(std::count_if(area->items.begin(), area->items.end(),
                                                                      [](const auto& i) { return bool(i); }));
         if (SpotOf(area->gameObject(), seen.spot)) view.outlets.push_back(std::move(seen));
+    }
+}
+
+void Perception::LookAtCounters(FarmView& view) {
+    for (const auto& counter : catalogue_.counters) {
+        if (!counter || !counter->isActiveAndEnabled() || !counter->queue) continue;
+        const IdleCustomerManager& queue = *counter->queue;
+        OutletView seen;
+        seen.name = NameOf(counter->gameObject());
+        seen.accepts = counter->productType;
+        seen.counter = true;
+        // Each customer at its spot shows its demand bubble; one product serves one.
+        seen.slots = static_cast<int>(std::count_if(queue.reachedInQueue.begin(), queue.reachedInQueue.end(),
+                                                    [](const auto& c) { return bool(c); }));
+        if (SpotOf(counter->gameObject(), seen.spot)) view.outlets.push_back(std::move(seen));
     }
 }
 

@@ -24,6 +24,7 @@ class VegetableScript;
 class ProductScript;
 class RackSetup;
 class TableSetup;
+class QueueCounter;
 class AnimalFoodSetupController;
 class UpgradeTriggerScript;
 class UpgradeAreaTrigger;
@@ -56,6 +57,7 @@ private:
         std::vector<std::vector<engine::Ref<VegetableScript>>> patches;  // of each field, standing or not
         std::vector<engine::Ref<RackSetup>> racks;
         std::vector<engine::Ref<TableSetup>> tables;
+        std::vector<engine::Ref<QueueCounter>> counters;
         std::vector<engine::Ref<AnimalFoodSetupController>> pens;
         std::vector<engine::Ref<FactorySetup>> factories;
         std::vector<engine::Ref<CashGenrator>> piles;
@@ -81,9 +83,14 @@ private:
     void LookAtFields(FarmView& view);
     void LookAtPens(FarmView& view);
     void LookAtOutlets(FarmView& view);
+<<<<<<< HEAD
     void LookAtFactories(FarmView& view);
     static const Factory* MachineOf(const FactorySetup& site);
     static ItemType MakesOf(const Factory& machine);
+=======
+    // A counter's pad, with the customers standing in its queue waiting to be served.
+    void LookAtCounters(FarmView& view);
+>>>>>>> 151126b (Farm 0: the milk bar, a counter with a queue of customers (CounterStation, QueueBuyer, emoji pictures); the bot buys it and serves its waiting customers first)
     void LookAtPiles(FarmView& view);
     void LookAtItems(FarmView& view) const;
     void LookAtPanel(FarmView& view);

@@ -131,7 +131,8 @@ int Planner::Usefulness(const FarmView& view, const ZoneView& zone) {
     switch (zone.leadsTo) {
         case Station::Rack:
         case Station::Table:
-        case Station::Truck: {
+        case Station::Truck:
+        case Station::Counter: {
             if (zone.input.empty()) break;
             ItemType product = zone.input.front();
             if (!AnyOutletTakes(view, product))
@@ -403,8 +404,8 @@ const ItemView* Planner::NearestItem(const FarmView& view, const std::vector<Ite
     return found;
 }
 
-// Products: deliver what is carried once no more is worth fetching for its outlet, else fetch for
-// the outlets that have room.
+// Products: deliver what is carried once no more is worth fetching for its outlet (a counter's
+// waiting customers first), else fetch for the outlets that have room.
 bool Planner::StockOrFetch(const FarmView& view, Intent& out) {
     const FarmerView& farmer = view.farmer;
     // A truck takes a load that fills it or his stack, or what no rack or table has room for (they
@@ -415,7 +416,9 @@ bool Planner::StockOrFetch(const FarmView& view, Intent& out) {
         return !o.truck || Held(farmer.products, o.accepts) >= std::min(farmer.capacity, o.slots - o.items) ||
                !CustomersHaveRoom(view, o.accepts) || o.spot.Contains(farmer.position, -kFarmerRadius);
     };
-    const OutletView* outlet = Nearest(view.outlets, farmer.position, takesHeld, OutletPlace);
+    auto servesHeld = [&](const OutletView& o) { return o.counter && takesHeld(o); };
+    const OutletView* outlet = Nearest(view.outlets, farmer.position, servesHeld, OutletPlace);
+    if (outlet == nullptr) outlet = Nearest(view.outlets, farmer.position, takesHeld, OutletPlace);
 
     auto fetch = [&](ItemType type) -> bool {
         if (!farmer.ProductRoom() || Need(view, type) <= 0) return false;
@@ -519,7 +522,8 @@ bool Planner::ThrowAway(const FarmView& view, Intent& out) {
         return AnyOutletTakes(view, type) ||
                std::any_of(view.zones.begin(), view.zones.end(), [type](const ZoneView& z) {
                    return !z.unlocked &&
-                          (z.leadsTo == Station::Rack || z.leadsTo == Station::Table || z.leadsTo == Station::Truck) &&
+                          (z.leadsTo == Station::Rack || z.leadsTo == Station::Table || z.leadsTo == Station::Truck ||
+                           z.leadsTo == Station::Counter) &&
                           z.Takes(type);
                });
     };

@@ -114,6 +114,11 @@ void CustomerIdle::EnableDemand() {
     SetActive(iceCreamImage, true);
     SetActive(demandImage, true);
     PlayFaceAnimation(false);
+    ShowEmotion(EmojiType::sad);
+}
+
+void CustomerIdle::ShowEmotion(EmojiType type) {
+    if (auto* emitter = GetComponent<_EmojiController>()) emitter->PlayEmojis(type);
 }
 
 void CustomerIdle::PlayFaceAnimation(bool ishappy) {
@@ -133,6 +138,7 @@ void CustomerIdle::CollectPopcorn() {
 engine::Routine CustomerIdle::Served() {
     SetActive(smilyImage, true);
     PlayFaceAnimation(true);
+    ShowEmotion(EmojiType::happy);
     co_await engine::WaitForSeconds{kHappySeconds};
     stop = false;
     if (animator) {

@@ -82,5 +82,8 @@ private:
     void FaceSellingPoint();
     void Animate();
     void SetActive(const engine::Ref<engine::GameObject>& part, bool on);
+    // An emoji burst from the customer's own emitter, if it carries one: sad while it waits at
+    // its spot, happy when served.
+    void ShowEmotion(EmojiType type);
     engine::Routine Served();
 };
