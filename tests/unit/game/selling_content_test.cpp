@@ -8,6 +8,9 @@
 #include <memory>
 
 #include "game/game_components.h"
+#include "game/selling/customer_idle.h"
+#include "game/selling/idle_customer_manager.h"
+#include "game/selling/queue_counter.h"
 #include "game/selling/rack.h"
 #include "game/selling/rack_setup.h"
 #include "game/selling/table.h"
@@ -100,6 +103,31 @@ TEST_F(SellingContentTest, BuyingTheRackStationOpensItsPanelAndAChoiceStandsTheS
     station->SelectRack(0);
     EXPECT_EQ(ActiveVariants(station->_rackGroups[0].racks), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(station->icons[0]->sprite, "milk");
+}
+
+TEST_F(SellingContentTest, BuyingTheCounterStandsItAndStartsItsQueueOfMilkCustomers) {
+    GameObject* go = Place("CounterStation", "Counter");
+    ASSERT_NE(go, nullptr);
+    auto* queue = go->GetComponent<IdleCustomerManager>();
+    auto* counter = go->GetComponentInChildren<QueueCounter>(true);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->queue.get(), queue);
+    EXPECT_EQ(counter->productType, ProductScript::Type::milkBottle);
+    EXPECT_NE(counter->cashPile.get(), nullptr);
+    EXPECT_EQ(queue->targetPositions.size(), static_cast<size_t>(queue->capacity));
+    Frame();
+    Seconds(3);
+    EXPECT_TRUE(queue->allCustomer.empty()) << "no queue before the counter is bought";
+    EXPECT_FALSE(counter->gameObject()->activeInHierarchy());
+    go->GetComponentInChildren<CashUnlockSystem>()->SetUnlocked();
+    EXPECT_TRUE(counter->gameObject()->activeInHierarchy());
+    Seconds(1.1f);
+    ASSERT_EQ(queue->allCustomer.size(), 1u);
+    auto* customer = queue->allCustomer[0]->GetComponent<CustomerIdle>();
+    ASSERT_NE(customer, nullptr);
+    EXPECT_NE(customer->navMeshAgent.get(), nullptr);
+    EXPECT_NE(customer->iceCreamGB.get(), nullptr);
+    EXPECT_EQ(customer->allmodels->childCount(), 3);
 }
 
 TEST_F(SellingContentTest, TheTableStationOffersTablesForTwoAndFour) {
