@@ -211,6 +211,18 @@ TEST(PlannerDecide, TakesTheMostPressingThingFirst) {
              return v;
          },
          K::Stand, P::Stock, "stock Selling/Rack"},
+        {"milk in hand, customers waiting at a counter further off than the rack: they come first",
+         [] {
+             FarmView v = RunningFarm();
+             v.farmer.products = {ItemType::milkBottle, ItemType::milkBottle};
+             autoplay::OutletView counter = Rack(0, 2);
+             counter.name = "Counter/Built/Pad";
+             counter.counter = true;
+             counter.spot = SpotAt(-14, 8.6f, 0.8f);
+             v.outlets.push_back(counter);
+             return v;
+         },
+         K::Stand, P::Stock, "stock Counter/Built/Pad"},
         {"the rack is full: the cash its customers left",
          [] {
              FarmView v = RunningFarm();
