@@ -63,6 +63,8 @@
 #include "game/production/food_collect_trigger.h"
 // The level gate and the farm map.
 #include "game/progression/map_canvas_script.h"
+#include "game/settings/ui_rate_us.h"
+#include "game/settings/ui_settings_scripts.h"
 #include "game/selling/customer_idle.h"
 #include "game/selling/emoji.h"
 #include "game/selling/idle_customer_manager.h"
@@ -196,6 +198,23 @@ void RegisterSettings(engine::ComponentRegistry& registry) {
     registry.Add<HapticManager>()
         .Operation("TriggerHaptic", &HapticManager::TriggerHaptic)
         .Operation("HapticDiscrete", &HapticManager::HapticDiscrete);
+    registry.Add<UISettingsScripts>()
+        .Operation("EnableSettingPanel", &UISettingsScripts::EnableSettingPanel)
+        .Operation("SetUi", &UISettingsScripts::SetUi)
+        .Operation("HapticOnOff", &UISettingsScripts::HapticOnOff)
+        .Operation("SetSoundSetting", &UISettingsScripts::SetSoundSetting)
+        .Operation("ClickSound", &UISettingsScripts::ClickSound)
+        .Operation("OpenSettingsPopup", &UISettingsScripts::OpenSettingsPopup)
+        .Operation("PrivacyPolicyButtonClick", &UISettingsScripts::PrivacyPolicyButtonClick)
+        .Operation("TermsOfUseButtonClick", &UISettingsScripts::TermsOfUseButtonClick)
+        .Operation("PrivacySettingsButtonClick", &UISettingsScripts::PrivacySettingsButtonClick)
+        .Operation("ShowRateUsPopupAfterLevelCompleted", &UISettingsScripts::ShowRateUsPopupAfterLevelCompleted)
+        .Operation("ShowRateUsPopupOnButtonClick", &UISettingsScripts::ShowRateUsPopupOnButtonClick);
+    registry.Add<UIRateUs>()
+        .Operation("CheckRateUs", &UIRateUs::CheckRateUs)
+        .Operation("EnableRateUs", &UIRateUs::EnableRateUs)
+        .Operation("OnYesRateus", &UIRateUs::OnYesRateus)
+        .Operation("OnRejectRateus", &UIRateUs::OnRejectRateus);
 }
 
 // ---- carrying, fields and unlock zones
