@@ -103,7 +103,8 @@ struct ButtonView {
     std::string operation;  // "SelectRack", "SelectCowAd", "SetActive" ...
     int argument = 0;
     bool ad = false;      // the choice plays an ad
-    bool closes = false;  // it only hides its panel
+    bool closes = false;  // it only hides its panel (or declines, as the rate-us prompt's "not now")
+    bool leaves = false;  // it sends the player out of the game (the store page): never chosen
     std::string label;    // the text written on it, as shown
 };
 

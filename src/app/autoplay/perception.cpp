@@ -144,10 +144,11 @@ bool ScreenCentre(const GameObject* object, engine::Vector2& out) {
     return true;
 }
 
-// A button that only hides its panel.
+// A button that only hides its panel, or declines (the rate-us prompt's "not now").
 bool Closes(const engine::EventCall& call) {
-    return call.operation == "SetActive" && call.argument.kind == engine::EventArgument::Kind::Bool &&
-           !call.argument.boolValue;
+    return (call.operation == "SetActive" && call.argument.kind == engine::EventArgument::Kind::Bool &&
+            !call.argument.boolValue) ||
+           call.operation == "OnRejectRateus";
 }
 
 int LabelOf(const engine::TextGraphic* label) { return label ? LabelNumber(label->text) : -1; }
@@ -558,6 +559,7 @@ void Perception::LookAtPanel(FarmView& view) {
         seen.argument = call.argument.intValue;
         seen.ad = call.operation.ends_with("Ad");
         seen.closes = Closes(call);
+        seen.leaves = call.operation == "OnYesRateus";
         view.buttons.push_back(std::move(seen));
     }
 }

@@ -83,14 +83,11 @@ private:
     void LookAtFields(FarmView& view);
     void LookAtPens(FarmView& view);
     void LookAtOutlets(FarmView& view);
-<<<<<<< HEAD
     void LookAtFactories(FarmView& view);
     static const Factory* MachineOf(const FactorySetup& site);
     static ItemType MakesOf(const Factory& machine);
-=======
     // A counter's pad, with the customers standing in its queue waiting to be served.
     void LookAtCounters(FarmView& view);
->>>>>>> 151126b (Farm 0: the milk bar, a counter with a queue of customers (CounterStation, QueueBuyer, emoji pictures); the bot buys it and serves its waiting customers first)
     void LookAtPiles(FarmView& view);
     void LookAtItems(FarmView& view) const;
     void LookAtPanel(FarmView& view);

@@ -230,7 +230,8 @@ bool Planner::TakeOffer(const std::vector<ButtonView>& buttons) {
 
 // With `takeAd`, the panel's best ad choice (a player who watches the ad for it); otherwise, or
 // without one, the free choice that gives the most (the highest option), else closing the panel,
-// else whatever the panel offers: it must go for the game to go on.
+// else whatever the panel offers: it must go for the game to go on. It never leaves the game
+// (the store page).
 Intent Planner::Answer(const std::vector<ButtonView>& buttons, bool takeAd) {
     const ButtonView* choice = nullptr;
     if (takeAd)
@@ -238,7 +239,7 @@ Intent Planner::Answer(const std::vector<ButtonView>& buttons, bool takeAd) {
             if (b.ad && (choice == nullptr || b.argument > choice->argument)) choice = &b;
     if (choice == nullptr)
         for (const ButtonView& b : buttons)
-            if (!b.ad && !b.closes && (choice == nullptr || b.argument > choice->argument)) choice = &b;
+            if (!b.ad && !b.closes && !b.leaves && (choice == nullptr || b.argument > choice->argument)) choice = &b;
     for (const ButtonView& b : buttons)
         if (choice == nullptr && b.closes) choice = &b;
     if (choice == nullptr) choice = &buttons.front();

@@ -13,6 +13,7 @@
 #include "app/desktop/window_bridge.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/net/application.h"
 #include "platform/ui/image.h"
 
 #ifndef FARM_ASSET_DIR
@@ -92,6 +93,9 @@ int RunDesktop(const DesktopOptions& options, const std::function<void()>& bootS
 
     ConnectWindowToEngine(window);
     FollowFramebuffer(window);
+    // A person at the window gets the browser for the settings' links and the store page; timed
+    // runs (screenshots, tests) only log the request.
+    if (!timed) engine::Application::SetUrlHandler(engine::Application::SystemBrowser());
     if (bootScene) bootScene();
 
     FrameView view(renderer);
