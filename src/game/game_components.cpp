@@ -63,6 +63,7 @@
 #include "game/production/food_collect_trigger.h"
 // The level gate and the farm map.
 #include "game/progression/map_canvas_script.h"
+#include "game/settings/sound_manager.h"
 #include "game/settings/ui_rate_us.h"
 #include "game/settings/ui_settings_scripts.h"
 #include "game/selling/customer_idle.h"
@@ -210,6 +211,18 @@ void RegisterSettings(engine::ComponentRegistry& registry) {
         .Operation("PrivacySettingsButtonClick", &UISettingsScripts::PrivacySettingsButtonClick)
         .Operation("ShowRateUsPopupAfterLevelCompleted", &UISettingsScripts::ShowRateUsPopupAfterLevelCompleted)
         .Operation("ShowRateUsPopupOnButtonClick", &UISettingsScripts::ShowRateUsPopupOnButtonClick);
+    registry.Add<_Game::Scripts::_Others::SoundManager>()
+        .Operation("SetSoundState", &_Game::Scripts::_Others::SoundManager::SetSoundState)
+        .Operation("SetHapticState", &_Game::Scripts::_Others::SoundManager::SetHapticState)
+        .Operation("CheckSound", &_Game::Scripts::_Others::SoundManager::CheckSound)
+        .Operation("CheckHaptic", &_Game::Scripts::_Others::SoundManager::CheckHaptic)
+        .Operation("PlayBg", &_Game::Scripts::_Others::SoundManager::PlayBg)
+        .Operation("PlayHaptic", &_Game::Scripts::_Others::SoundManager::PlayHaptic);
+    registry.Add<SettingsBtn>()
+        .Operation("OnClick", &SettingsBtn::OnClick)
+        .Operation("LoadSettings", &SettingsBtn::LoadSettings)
+        .Operation("ChangeWebSprite", &SettingsBtn::ChangeWebSprite)
+        .Operation("OnClickWebConsent", &SettingsBtn::OnClickWebConsent);
     registry.Add<UIRateUs>()
         .Operation("CheckRateUs", &UIRateUs::CheckRateUs)
         .Operation("EnableRateUs", &UIRateUs::EnableRateUs)

@@ -6,6 +6,7 @@
 #include "game/core/saved_keys.h"
 #include "game/settings/audio_manager.h"
 #include "game/settings/haptic_manager.h"
+#include "game/settings/sound_manager.h"
 #include "game/settings/ui_rate_us.h"
 #include "game/settings/ui_settings_scripts.h"
 #include "game_fixture.h"
@@ -96,6 +97,60 @@ TEST_F(SettingsPanelTest, TheSwitchesSaveTheirMeaningAndReachTheManagers) {
     panel->HapticOnOff();
     EXPECT_EQ(PrefStore::GetInt(SavedKeys::kCanHaptic, 1), 1);
     EXPECT_TRUE(haptics->canHaptic);
+}
+
+TEST_F(SettingsPanelTest, TheOlderPathKeepsItsOwnSwitchesAndOneManagerAcrossScenes) {
+    using _Game::Scripts::_Others::SoundManager;
+    GameObject* go = Inactive("SoundManager");
+    auto* manager = go->AddComponent<SoundManager>();
+    manager->_audioListener = go->AddComponent<engine::AudioListener>();
+    manager->bgMusic = go->AddComponent<engine::AudioSource>();
+    GameObject* soundGo = Inactive("SoundButton");
+    auto* sound = soundGo->AddComponent<SettingsBtn>();
+    sound->btn = soundGo->AddComponent<engine::Image>();
+    sound->activeSprite = "sound-on";
+    sound->offSprite = "sound-off";
+    GameObject* hapticGo = Inactive("HapticButton");
+    auto* haptic = hapticGo->AddComponent<SettingsBtn>();
+    haptic->buttonType = SettingsBtn::ButtonType::Haptic;
+    haptic->btn = hapticGo->AddComponent<engine::Image>();
+    haptic->activeSprite = "haptic-on";
+    haptic->offSprite = "haptic-off";
+    go->SetActive(true);
+    soundGo->SetActive(true);
+    hapticGo->SetActive(true);
+    Frame();
+    EXPECT_TRUE(manager->canPlaySound);
+    EXPECT_TRUE(manager->canPlayHaptic);
+    EXPECT_EQ(sound->btn->sprite, "sound-on");
+
+    struct Step {
+        SettingsBtn* button;
+        int soundState, hapticState;
+        const char* soundSprite;
+        const char* hapticSprite;
+    };
+    const Step steps[] = {{sound, 1, 0, "sound-off", "haptic-on"},
+                          {haptic, 1, 1, "sound-off", "haptic-off"},
+                          {sound, 0, 1, "sound-on", "haptic-off"}};
+    for (const Step& s : steps) {
+        s.button->OnClick();
+        hapticGo->SetActive(false);  // a button shows the stored state whenever it is enabled
+        hapticGo->SetActive(true);
+        EXPECT_EQ(PrefStore::GetInt(SavedKeys::kSoundState, 0), s.soundState);
+        EXPECT_EQ(PrefStore::GetInt(SavedKeys::kHapticState, 0), s.hapticState);
+        EXPECT_EQ(manager->canPlaySound, s.soundState == 0);
+        EXPECT_EQ(manager->canPlayHaptic, s.hapticState == 0);
+        EXPECT_EQ(manager->_audioListener->enabled(), s.soundState == 0) << "the listener follows the sound switch";
+        EXPECT_EQ(sound->btn->sprite, s.soundSprite);
+        EXPECT_EQ(haptic->btn->sprite, s.hapticSprite);
+    }
+
+    engine::Ref<GameObject> copy = GameObject::Create("SoundManager2");
+    copy->AddComponent<SoundManager>();
+    Frame();
+    EXPECT_EQ(SoundManager::Instance.get(), manager) << "the first one stays";
+    EXPECT_FALSE(copy) << "a later copy is destroyed";
 }
 
 TEST_F(SettingsPanelTest, TheLinksOpenOnlyWebAddresses) {
