@@ -546,7 +546,9 @@ void Perception::LookAtPanel(FarmView& view) {
     const float width = static_cast<float>(engine::Screen::width()), height = static_cast<float>(engine::Screen::height());
     const GameObject* upgradePanel = OpenUpgradePanel();
     for (const auto& button : catalogue_.buttons) {
-        if (!button || !button->IsInteractable() || button->onClick.calls.empty() || !OnPanel(button.get())) continue;
+        if (!button || !button->gameObject()->activeInHierarchy() || !button->IsInteractable() ||
+            button->onClick.calls.empty() || !OnPanel(button.get()))
+            continue;  // a hidden button cannot be tapped
         if (upgradePanel != nullptr && Inside(button->transform(), upgradePanel)) continue;
         engine::Vector2 centre;
         if (!ScreenCentre(button->gameObject(), centre)) continue;
