@@ -406,7 +406,7 @@ const ItemView* Planner::NearestItem(const FarmView& view, const std::vector<Ite
 }
 
 // Products: deliver what is carried once no more is worth fetching for its outlet (a counter's
-// waiting customers first), else fetch for the outlets that have room.
+// waiting customers or a truck it fills first), else fetch for the outlets that have room.
 bool Planner::StockOrFetch(const FarmView& view, Intent& out) {
     const FarmerView& farmer = view.farmer;
     // A truck takes a load that fills it or his stack, or what no rack or table has room for (they
@@ -417,8 +417,15 @@ bool Planner::StockOrFetch(const FarmView& view, Intent& out) {
         return !o.truck || Held(farmer.products, o.accepts) >= std::min(farmer.capacity, o.slots - o.items) ||
                !CustomersHaveRoom(view, o.accepts) || o.spot.Contains(farmer.position, -kFarmerRadius);
     };
+    // A counter's waiting customers and a truck his stack fills come before the racks and tables,
+    // the nearer first: the queue is never served out for long, and a truck kept waiting for it
+    // would never leave with a load.
     auto servesHeld = [&](const OutletView& o) { return o.counter && takesHeld(o); };
-    const OutletView* outlet = Nearest(view.outlets, farmer.position, servesHeld, OutletPlace);
+    auto fillsTruck = [&](const OutletView& o) {
+        return o.truck && takesHeld(o) && Held(farmer.products, o.accepts) >= std::min(farmer.capacity, o.slots - o.items);
+    };
+    auto first = [&](const OutletView& o) { return servesHeld(o) || fillsTruck(o); };
+    const OutletView* outlet = Nearest(view.outlets, farmer.position, first, OutletPlace);
     if (outlet == nullptr) outlet = Nearest(view.outlets, farmer.position, takesHeld, OutletPlace);
 
     auto fetch = [&](ItemType type) -> bool {

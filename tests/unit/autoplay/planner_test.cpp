@@ -151,6 +151,15 @@ FarmView RunningFarm() {
     return v;
 }
 
+// The milk bar's pad by the barn with two customers waiting at their spots.
+autoplay::OutletView WaitingCounter() {
+    autoplay::OutletView counter = Rack(0, 2);
+    counter.name = "Counter/Built/Pad";
+    counter.counter = true;
+    counter.spot = SpotAt(-14, 8.6f, 0.8f);
+    return counter;
+}
+
 TEST(PlannerDecide, TakesTheMostPressingThingFirst) {
     using K = Intent::Kind;
     using P = Intent::Purpose;
@@ -215,11 +224,27 @@ TEST(PlannerDecide, TakesTheMostPressingThingFirst) {
          [] {
              FarmView v = RunningFarm();
              v.farmer.products = {ItemType::milkBottle, ItemType::milkBottle};
-             autoplay::OutletView counter = Rack(0, 2);
-             counter.name = "Counter/Built/Pad";
-             counter.counter = true;
-             counter.spot = SpotAt(-14, 8.6f, 0.8f);
-             v.outlets.push_back(counter);
+             v.outlets.push_back(WaitingCounter());
+             return v;
+         },
+         K::Stand, P::Stock, "stock Counter/Built/Pad"},
+        {"a full load for an open truck nearer than the counter's waiting customers: the truck",
+         [] {
+             FarmView v = RunningFarm();
+             v.outlets.push_back(WaitingCounter());
+             v.outlets.push_back(Truck());
+             v.farmer.position = {14, 0, -4};
+             v.farmer.products.assign(5, ItemType::milkBottle);
+             return v;
+         },
+         K::Stand, P::Stock, "stock Truck(Clone)"},
+        {"two bottles, customers waiting at the counter, the truck nearer: the customers",
+         [] {
+             FarmView v = RunningFarm();
+             v.outlets.push_back(WaitingCounter());
+             v.outlets.push_back(Truck());
+             v.farmer.position = {14, 0, -4};
+             v.farmer.products.assign(2, ItemType::milkBottle);
              return v;
          },
          K::Stand, P::Stock, "stock Counter/Built/Pad"},
