@@ -30,7 +30,8 @@ LogState& State() {
 
 Json Header() {
     return Json{{"log", EventLog::kFileName},
-                {"keeps", "the newest " + std::to_string(EventLog::kKeptEvents) + " events; older ones are dropped"}};
+                {"keeps", "the newest " + std::to_string(EventLog::kKeptEvents) + " events; older ones are dropped, " +
+                              std::to_string(EventLog::kTrimStep) + " at a time"}};
 }
 
 // The first write of a run continues the file an earlier run left.
@@ -74,7 +75,8 @@ void EventLog::Record(Json event) {
     Json stamped{{"time", std::round(Time::timeAsDouble() * 1000) / 1000}};
     for (auto& [key, value] : event.items()) stamped[key] = value;
     state.events.push_back(stamped);
-    bool trimmed = state.events.size() > kKeptEvents;
+    // Trimming rewrites the whole file, so it waits until a whole step of old events can go.
+    bool trimmed = state.events.size() >= kKeptEvents + kTrimStep;
     if (trimmed) state.events.erase(state.events.begin(), state.events.end() - kKeptEvents);
     std::error_code ec;
     bool fresh = !state.file.empty() && !std::filesystem::exists(state.file, ec);
@@ -103,6 +105,7 @@ bool EventLog::ReadFile(const std::filesystem::path& file, std::vector<Json>& ev
         if (value.contains("log")) continue;  // the header
         read.push_back(std::move(value));
     }
+    if (read.size() > kKeptEvents) read.erase(read.begin(), read.end() - kKeptEvents);
     events = std::move(read);
     return true;
 }

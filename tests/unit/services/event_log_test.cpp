@@ -47,7 +47,7 @@ TEST_F(EventLogTest, EachEventIsALineWithTheGameTimeAfterAHeader) {
     EventLog::Record({{"client", "GameAnalytics"}, {"kind", "design"}, {"event", "open_rack"}});
     std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], R"({"log":"events.jsonl","keeps":"the newest 5000 events; older ones are dropped"})");
+    EXPECT_EQ(lines[0], R"({"log":"events.jsonl","keeps":"the newest 5000 events; older ones are dropped, 1000 at a time"})");
     Json event = Json::parse(lines[1]);
     EXPECT_NEAR(event["time"].get<double>(), 1.5, 0.02);
     EXPECT_EQ(event["event"], "open_rack");
@@ -73,6 +73,26 @@ TEST_F(EventLogTest, TheFileKeepsTheNewestEventsAndALaterRunContinuesIt) {
     ASSERT_EQ(events.size(), EventLog::kKeptEvents);
     EXPECT_EQ(events.front()["event"], "e4");
     EXPECT_EQ(events.back()["event"], "next run");
+}
+
+// A full log is not rewritten for every event: the file grows by lines until a whole step of old
+// events can go, then holds the newest kKeptEvents again; a reader always gets only the newest.
+TEST_F(EventLogTest, AFullLogAppendsAndDropsItsOldestEventsAStepAtATime) {
+    const size_t untilTrim = EventLog::kKeptEvents + EventLog::kTrimStep - 1;
+    for (size_t i = 0; i < untilTrim; ++i) EventLog::Record({{"event", static_cast<double>(i)}});
+    EXPECT_EQ(Lines().size(), 1 + untilTrim);
+    std::vector<Json> events;
+    std::string error;
+    ASSERT_TRUE(EventLog::ReadFile(file(), events, error)) << error;
+    ASSERT_EQ(events.size(), EventLog::kKeptEvents);
+    EXPECT_EQ(events.front()["event"], static_cast<double>(EventLog::kTrimStep - 1));
+
+    EventLog::Record({{"event", static_cast<double>(untilTrim)}});
+    std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 1 + EventLog::kKeptEvents);
+    EXPECT_EQ(Json::parse(lines[1])["event"], static_cast<double>(EventLog::kTrimStep));
+    EXPECT_EQ(Json::parse(lines.back())["event"], static_cast<double>(untilTrim));
+    EXPECT_EQ(EventLog::Events().size(), EventLog::kKeptEvents);
 }
 
 TEST_F(EventLogTest, TheTableShowsEachEventAndTheRuleARefusedOneBroke) {
