@@ -89,29 +89,117 @@ void AdManager::HideAdComingLayer() {
     if (AdComingLayerScript* layer = adComingLayer()) layer->DisableAdLayer();
 }
 
-void AdManager::ShowInterstitial(const std::string& placement, InterstitialCallback onComplete) {
-    // A second request while a countdown runs is refused at once; the first keeps its callback.
-    if (CountdownRunning()) {
-        UpdateStatus("NotAvailable Interstitial: " + placement);
-        CallGuarded(onComplete, "interstitial");
+// The one show path of the full-screen formats. Each format differs only in its gates, its
+// waterfall, what "nothing to show" answers, and (rewarded) which formats may stand in at the show.
+bool AdManager::MayShow(Format format) {
+    const TernSettings* settings = TernManager::TernSettings();
+    switch (format) {
+        case Format::Interstitial: return IsOnline() && IsAdManager() && !_adBreak;
+        case Format::RewardedInterstitial:
+        case Format::Rewarded: return IsAdManager() && IsOnline();
+        case Format::AppOpen:
+            return IsOnline() && !_appOpenAdBreak && _startAppOpenCall && settings && settings->useAppOpenAd;
+    }
+    return false;
+}
+
+bool AdManager::HasWaterfall(Format format) {
+    switch (format) {
+        case Format::Interstitial: return static_cast<bool>(_flooringInterstitialAdController);
+        case Format::RewardedInterstitial: return static_cast<bool>(_flooringRewardedInterstitialAdController);
+        case Format::Rewarded: return static_cast<bool>(_flooringRewardedAdController);
+        case Format::AppOpen: return static_cast<bool>(_flooringAppOpenAdController);
+    }
+    return false;
+}
+
+bool AdManager::Available(Format format) {
+    switch (format) {
+        case Format::Interstitial: return IsInterstitialAvailable();
+        case Format::RewardedInterstitial: return IsRewardedInterstitialAvailable();
+        case Format::Rewarded: return IsRewardedVideoAvailable();
+        case Format::AppOpen: return _flooringAppOpenAdController && _flooringAppOpenAdController->IsAppOpenAvailable();
+    }
+    return false;
+}
+
+// A rewarded request may be served by a rewarded interstitial or an interstitial instead.
+bool AdManager::AnyReadyToShow(Format format) {
+    if (format != Format::Rewarded) return Available(format);
+    return Available(Format::Rewarded) || Available(Format::RewardedInterstitial) || Available(Format::Interstitial);
+}
+
+void AdManager::AnswerNotAvailable(Format format, const std::string& placement) {
+    switch (format) {
+        case Format::Interstitial: InterstitialClosed("NotAvailable Interstitial: " + placement); break;
+        case Format::RewardedInterstitial:
+        case Format::Rewarded: RewardGiven(false, placement); break;
+        case Format::AppOpen: break;  // app-open requests have no caller to answer
+    }
+}
+
+void AdManager::ShowOnWaterfall(Format format, const std::string& placement) {
+    switch (format) {
+        case Format::Interstitial: _flooringInterstitialAdController->ShowInterstitial(placement); break;
+        case Format::RewardedInterstitial: _flooringRewardedInterstitialAdController->ShowRewardedInterstitial(placement); break;
+        case Format::Rewarded:
+            _flooringRewardedAdController->ShowRewardedVideo(placement, _flooringInterstitialAdController.get(),
+                                                             _flooringRewardedInterstitialAdController.get());
+            break;
+        case Format::AppOpen: _flooringAppOpenAdController->ShowAppOpen(placement); break;
+    }
+}
+
+const char* AdManager::ReadyStatus(Format format) {
+    switch (format) {
+        case Format::Interstitial: return "ReadyToShow Interstitial: ";
+        case Format::RewardedInterstitial: return "ReadyToShow RewardedInterstitial: ";
+        case Format::Rewarded: return "ReadyToShow RewardedVideo: ";
+        case Format::AppOpen: return "ReadyToShow AppOpen: ";
+    }
+    return "";
+}
+
+// Gates, then the ad-coming overlay's countdown when an ad is ready now, then the waterfall's show
+// (which answers itself when the ad went away meanwhile). The caller has kept its callback.
+void AdManager::ShowFullScreen(Format format, const std::string& placement) {
+    if (!MayShow(format)) {
+        AnswerNotAvailable(format, placement);
         return;
     }
-    KeepInterstitialCallback(std::move(onComplete), placement);
-    if (!IsOnline() || !IsAdManager() || _adBreak) {
-        InterstitialClosed("NotAvailable Interstitial: " + placement);
-        return;
-    }
-    UpdateStatus("ReadyToShow Interstitial: " + placement);
+    UpdateStatus(ReadyStatus(format) + placement);
     AdComingLayerScript* layer = adComingLayer();
-    if (!_flooringInterstitialAdController || !layer) {
-        InterstitialClosed("NotAvailable Interstitial: " + placement);
+    if (!HasWaterfall(format) || !layer) {
+        AnswerNotAvailable(format, placement);
         return;
     }
-    layer->ShowAdBreakLayer(_flooringInterstitialAdController->IsInterstitialAvailable(), [placement] {
-        if (!_flooringInterstitialAdController) return;
-        if (!_flooringInterstitialAdController->IsInterstitialAvailable()) HideAdComingLayer();
-        _flooringInterstitialAdController->ShowInterstitial(placement);
+    layer->ShowAdBreakLayer(Available(format), [format, placement] {
+        if (!HasWaterfall(format)) return;
+        if (!AnyReadyToShow(format)) HideAdComingLayer();
+        ShowOnWaterfall(format, placement);
     });
+}
+
+// A second request while a countdown runs is refused at once; the first keeps its callback.
+bool AdManager::RefusedDuringCountdown(const std::string& placement, InterstitialCallback& onComplete) {
+    if (!CountdownRunning()) return false;
+    UpdateStatus("NotAvailable Interstitial: " + placement);
+    CallGuarded(onComplete, "interstitial");
+    return true;
+}
+
+bool AdManager::RefusedDuringCountdown(const std::string& placement, RewardCallback& onResult) {
+    if (!CountdownRunning()) return false;
+    UpdateStatus(CustomDebug::Format("RewardGiven: {0}  status:{1}", {placement, "False"}));
+    auto refuse = [&] { onResult(false); };
+    CallGuarded(refuse, "reward");
+    return true;
+}
+
+void AdManager::ShowInterstitial(const std::string& placement, InterstitialCallback onComplete) {
+    if (RefusedDuringCountdown(placement, onComplete)) return;
+    KeepInterstitialCallback(std::move(onComplete), placement);
+    ShowFullScreen(Format::Interstitial, placement);
 }
 
 void AdManager::ShowRewardedInterstitial() {
@@ -119,28 +207,9 @@ void AdManager::ShowRewardedInterstitial() {
 }
 
 void AdManager::ShowRewardedInterstitial(const std::string& placement, RewardCallback onResult) {
-    if (CountdownRunning()) {
-        UpdateStatus(CustomDebug::Format("RewardGiven: {0}  status:{1}", {placement, "False"}));
-        auto refuse = [&] { onResult(false); };
-        CallGuarded(refuse, "reward");
-        return;
-    }
+    if (RefusedDuringCountdown(placement, onResult)) return;
     KeepRewardCallback(std::move(onResult), placement);
-    if (!IsAdManager() || !IsOnline()) {
-        RewardGiven(false, placement);
-        return;
-    }
-    UpdateStatus("ReadyToShow RewardedInterstitial: " + placement);
-    AdComingLayerScript* layer = adComingLayer();
-    if (!_flooringRewardedInterstitialAdController || !layer) {
-        RewardGiven(false, placement);
-        return;
-    }
-    layer->ShowAdBreakLayer(_flooringRewardedInterstitialAdController->IsRewardedInterstitialAvailable(), [placement] {
-        if (!_flooringRewardedInterstitialAdController) return;
-        if (!_flooringRewardedInterstitialAdController->IsRewardedInterstitialAvailable()) HideAdComingLayer();
-        _flooringRewardedInterstitialAdController->ShowRewardedInterstitial(placement);
-    });
+    ShowFullScreen(Format::RewardedInterstitial, placement);
 }
 
 void AdManager::ShowRewardedVideo() {
@@ -148,33 +217,9 @@ void AdManager::ShowRewardedVideo() {
 }
 
 void AdManager::ShowRewardedVideo(const std::string& placement, RewardCallback onResult) {
-    if (CountdownRunning()) {
-        UpdateStatus(CustomDebug::Format("RewardGiven: {0}  status:{1}", {placement, "False"}));
-        auto refuse = [&] { onResult(false); };
-        CallGuarded(refuse, "reward");
-        return;
-    }
+    if (RefusedDuringCountdown(placement, onResult)) return;
     KeepRewardCallback(std::move(onResult), placement);
-    if (!IsAdManager() || !IsOnline()) {
-        RewardGiven(false, placement);
-        return;
-    }
-    UpdateStatus("ReadyToShow RewardedVideo: " + placement);
-    AdComingLayerScript* layer = adComingLayer();
-    if (!_flooringRewardedAdController || !layer) {
-        RewardGiven(false, placement);
-        return;
-    }
-    layer->ShowAdBreakLayer(_flooringRewardedAdController->IsRewardedAvailable(), [placement] {
-        if (!_flooringRewardedAdController) return;
-        bool anyReady = _flooringRewardedAdController->IsRewardedAvailable() ||
-                        (_flooringRewardedInterstitialAdController &&
-                         _flooringRewardedInterstitialAdController->IsRewardedInterstitialAvailable()) ||
-                        (_flooringInterstitialAdController && _flooringInterstitialAdController->IsInterstitialAvailable());
-        if (!anyReady) HideAdComingLayer();
-        _flooringRewardedAdController->ShowRewardedVideo(placement, _flooringInterstitialAdController.get(),
-                                                         _flooringRewardedInterstitialAdController.get());
-    });
+    ShowFullScreen(Format::Rewarded, placement);
 }
 
 bool AdManager::IsInterstitialAvailable() {
@@ -401,18 +446,7 @@ void AdManager::EnableTimerInterstitial() {
     InterstitialTimerAdController::Initialize(settings->autoStartTimerAd, settings->timerAdInterval);
 }
 
-void AdManager::ShowAppOpen(const std::string& placement) {
-    const TernSettings* settings = TernManager::TernSettings();
-    if (!IsOnline() || _appOpenAdBreak || !_startAppOpenCall || !settings || !settings->useAppOpenAd) return;
-    UpdateStatus("ReadyToShow AppOpen: " + placement);
-    AdComingLayerScript* layer = adComingLayer();
-    if (!_flooringAppOpenAdController || !layer) return;
-    layer->ShowAdBreakLayer(_flooringAppOpenAdController->IsAppOpenAvailable(), [placement] {
-        if (!_flooringAppOpenAdController) return;
-        if (!_flooringAppOpenAdController->IsAppOpenAvailable()) HideAdComingLayer();
-        _flooringAppOpenAdController->ShowAppOpen(placement);
-    });
-}
+void AdManager::ShowAppOpen(const std::string& placement) { ShowFullScreen(Format::AppOpen, placement); }
 
 void AdManager::ResetState() {
     _rewardResults = nullptr;

@@ -108,6 +108,18 @@ public:
     template <class V> static void Describe(V& v) { Component::Describe(v); }
 
 private:
+    enum class Format { Interstitial, RewardedInterstitial, Rewarded, AppOpen };
+    // The shared show path of the full-screen formats and its per-format answers.
+    static void ShowFullScreen(Format format, const std::string& placement);
+    static bool MayShow(Format format);
+    static bool HasWaterfall(Format format);
+    static bool Available(Format format);
+    static bool AnyReadyToShow(Format format);
+    static void AnswerNotAvailable(Format format, const std::string& placement);
+    static void ShowOnWaterfall(Format format, const std::string& placement);
+    static const char* ReadyStatus(Format format);
+    static bool RefusedDuringCountdown(const std::string& placement, InterstitialCallback& onComplete);
+    static bool RefusedDuringCountdown(const std::string& placement, RewardCallback& onResult);
     static bool IsOnline();
     static engine::GameObject* ManagerObject();
     template <class Waterfall> static Waterfall* MakeWaterfall(const char* name, const char* status);
