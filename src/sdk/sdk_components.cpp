@@ -11,6 +11,8 @@
 #include "sdk/monetization/ad_coming_layer_script.h"
 #include "sdk/monetization/ad_controllers.h"
 #include "sdk/monetization/ad_manager.h"
+#include "sdk/monetization/bg_layer_scripts.h"
+#include "sdk/monetization/mrec_placement.h"
 #include "sdk/monetization/google_ads_controllers.h"
 #include "sdk/monetization/interstitial_timer_ad_controller.h"
 #include "sdk/monetization/flooring_ad_controllers.h"
@@ -59,6 +61,13 @@ void RegisterSdkComponents(engine::ComponentRegistry& registry) {
     registry.Add<Monetization::AdComingLayerScript>();
     registry.Add<Monetization::TimerAdCanvasScript>();
     registry.Add<Monetization::InterstitialTimerAdController>();
+    registry.Add<Monetization::BannerAdController>();
+    registry.Add<Monetization::MRECAdController>();
+    registry.Add<Monetization::GoogleAdsBannerController>();
+    registry.Add<Monetization::GoogleAdsMRECController>();
+    registry.Add<Monetization::BannerBgLayerScript>();
+    registry.Add<Monetization::MRECBgLayerScript>();
+    registry.Add<Monetization::MRECPlacement>();
 }
 
 }  // namespace Tern

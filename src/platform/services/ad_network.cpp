@@ -15,6 +15,7 @@
 #include "platform/data/scene_loader.h"
 #include "platform/data/scene_manager.h"
 #include "platform/services/event_log.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 
@@ -29,6 +30,8 @@ const char* ToString(AdFormat format) {
     }
     return "Unknown";
 }
+
+const char* ToString(AdSize size) { return size == AdSize::Banner ? "Banner" : "MREC"; }
 
 const AdUnitStandIn* AdNetworkStandIn::Unit(const std::string& unitId) const {
     for (const AdUnitStandIn& unit : units)
@@ -116,6 +119,48 @@ public:
     bool destroyed_ = false;
 };
 
+// A banner or MREC view: a box of our UI at its position while it is loaded and not hidden.
+class LocalAdNetwork::View final : public BannerView, public std::enable_shared_from_this<LocalAdNetwork::View> {
+public:
+    View(LocalAdNetwork* network, AdSize size, std::string unitId, int32_t position)
+        : network_(network), size_(size), unitId_(std::move(unitId)), position_(position) {}
+    ~View() override { Destroy(); }
+
+    void LoadAd() override {
+        if (network_ && !destroyed_) network_->LoadView(shared_from_this());
+    }
+    void Show() override {
+        visible_ = true;
+        Place();
+    }
+    void Hide() override {
+        visible_ = false;
+        Place();
+    }
+    void SetPosition(int32_t positionCode) override {
+        position_ = positionCode;
+        Place();
+    }
+    void Destroy() override {
+        destroyed_ = true;
+        if (box_) engine::Destroy(box_.get());
+        box_ = {};
+    }
+    std::string ResponseInfo() const override { return "LocalAdNetwork " + std::string(ToString(size_)) + " " + unitId_; }
+
+    // Shows the box where the position code says, or hides it.
+    void Place();
+
+    LocalAdNetwork* network_;
+    AdSize size_;
+    std::string unitId_;
+    int32_t position_;
+    bool loaded_ = false;
+    bool visible_ = true;  // a loaded view shows itself
+    bool destroyed_ = false;
+    Ref<GameObject> box_;
+};
+
 namespace {
 
 constexpr double kWatchedLingerSeconds = 1;
@@ -131,6 +176,25 @@ void Record(const char* event, AdFormat format, const std::string& unit, nlohman
 // one destroyed by a reload mid-show still reports its close.
 template <class... Args, class F> void Raise(const std::shared_ptr<FullScreenAd>& ad, F FullScreenAd::*handler, Args... args) {
     if ((*ad).*handler) ((*ad).*handler)(args...);
+}
+
+template <class T> T* Child(GameObject* root, const std::string& name) {
+    for (T* found : root->GetComponentsInChildren<T>(true))
+        if (found->gameObject()->name() == name) return found;
+    return nullptr;
+}
+
+// Anchor and pivot of a position code: the box sits against that edge or corner of the screen.
+Vector2 PositionAnchor(int32_t code) {
+    switch (code) {
+        case 0: return {0.5f, 1};
+        case 1: return {0.5f, 0};
+        case 2: return {0, 1};
+        case 3: return {1, 1};
+        case 4: return {0, 0};
+        case 5: return {1, 0};
+        default: return {0.5f, 0.5f};
+    }
 }
 
 Text* ChildText(GameObject* root, const std::string& name) {
@@ -153,6 +217,8 @@ LocalAdNetwork::~LocalAdNetwork() {
     std::erase(AdNetworkClock::Get().networks, this);
     for (const std::weak_ptr<Ad>& weak : ads_)
         if (std::shared_ptr<Ad> ad = weak.lock()) ad->network_ = nullptr;
+    for (const std::weak_ptr<View>& weak : views_)
+        if (std::shared_ptr<View> view = weak.lock()) view->network_ = nullptr;
 }
 
 void LocalAdNetwork::Later(float seconds, std::function<void()> answer) {
@@ -311,5 +377,72 @@ void LocalAdNetwork::EndShow() {
 }
 
 GameObject* LocalAdNetwork::shownAd() const { return screen_.get(); }
+
+std::shared_ptr<BannerView> LocalAdNetwork::CreateBannerView(const std::string& adUnitId, AdSize size, int32_t positionCode) {
+    auto view = std::make_shared<View>(this, size, adUnitId, positionCode);
+    std::erase_if(views_, [](const std::weak_ptr<View>& weak) { return weak.expired(); });
+    views_.push_back(view);
+    return view;
+}
+
+void LocalAdNetwork::LoadView(const std::shared_ptr<View>& view) {
+    const AdUnitStandIn* unit = behaviour.Unit(view->unitId_);
+    float fillRate = fillOverride_.value_or(unit ? unit->fillRate : behaviour.fillRate);
+    float seconds = latencyOverride_.value_or(unit ? unit->loadSeconds : behaviour.loadSeconds);
+    AdValue paid{unit ? unit->revenueMicros : behaviour.viewRevenueMicros, behaviour.currencyCode, 1};
+    const char* kind = ToString(view->size_);
+    std::string unitId = view->unitId_;
+    nlohmann::ordered_json entry{{"client", kClient}, {"kind", kind}, {"event", "request"}, {"unit", unitId}};
+    EventLog::Record(entry);
+    bool fills = Fills(fillRate);
+    std::weak_ptr<View> weak = view;
+    Later(seconds, [this, weak, fills, paid, kind, unitId] {
+        std::shared_ptr<View> view = weak.lock();
+        if (!view || view->destroyed_) return;  // a view destroyed meanwhile hears nothing
+        nlohmann::ordered_json entry{{"client", kClient}, {"kind", kind}, {"event", fills ? "fill" : "no-fill"}, {"unit", unitId}};
+        EventLog::Record(entry);
+        if (!fills) {
+            if (view->OnBannerAdLoadFailed) view->OnBannerAdLoadFailed(AdError{"No fill."});
+            return;
+        }
+        view->loaded_ = true;
+        OpenBox(*view);
+        entry["event"] = "paid";
+        entry["value"] = paid.value;
+        entry["currency"] = paid.currencyCode;
+        entry["precision"] = paid.precision;
+        EventLog::Record(entry);
+        if (view->OnBannerAdLoaded) view->OnBannerAdLoaded();
+        if (view->OnAdImpressionRecorded) view->OnAdImpressionRecorded();
+        if (view->OnAdPaid) view->OnAdPaid(paid);
+    });
+}
+
+void LocalAdNetwork::OpenBox(View& view) {
+    const std::string& name = view.size_ == AdSize::Banner ? behaviour.bannerTemplate : behaviour.mrecTemplate;
+    SceneLoader* loader = SceneManager::loader();
+    if (view.box_ || !loader || name.empty()) return view.Place();
+    std::string error;
+    GameObject* original = loader->Template(name, error);
+    if (!original) {
+        Log::Warning("ad network: no ", ToString(view.size_), " box: ", error);
+        return;
+    }
+    GameObject* box = Instantiate(original);
+    box->SetName(original->name());
+    DontDestroyOnLoad(box);
+    view.box_ = box;
+    view.Place();
+}
+
+void LocalAdNetwork::View::Place() {
+    if (!box_) return;
+    box_->SetActive(loaded_ && visible_ && !destroyed_);
+    if (RectTransform* rect = Child<RectTransform>(box_.get(), "Box")) {
+        Vector2 anchor = PositionAnchor(position_);
+        rect->anchorMin = rect->anchorMax = rect->pivot = anchor;
+        rect->SetAnchoredPosition({0, 0});
+    }
+}
 
 }  // namespace engine

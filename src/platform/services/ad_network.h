@@ -76,6 +76,34 @@ public:
     std::function<void()> OnAdFullScreenContentClosed;
     std::function<void(const AdError&)> OnAdFullScreenContentFailed;
 };
+// Banner views: the standard banner and the medium rectangle (MREC).
+enum class AdSize : int32_t { Banner = 0, MediumRectangle = 1 };
+// "Banner", "MREC".
+const char* ToString(AdSize size);
+
+// One banner or MREC view at a position code of the network (0 Top, 1 Bottom, 2 TopLeft,
+// 3 TopRight, 4 BottomLeft, 5 BottomRight, 6 Center). Once loaded it shows itself. Its events are
+// raised on the main thread, each in a later frame than the call that caused it.
+class BannerView {
+public:
+    virtual ~BannerView() = default;
+    // Loads an ad into the view (a default request).
+    virtual void LoadAd() = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual void SetPosition(int32_t positionCode) = 0;
+    virtual void Destroy() = 0;
+    virtual std::string ResponseInfo() const = 0;
+
+    std::function<void()> OnBannerAdLoaded;
+    std::function<void(const AdError&)> OnBannerAdLoadFailed;
+    std::function<void(const AdValue&)> OnAdPaid;
+    std::function<void()> OnAdImpressionRecorded;
+    std::function<void()> OnAdClicked;
+    std::function<void()> OnAdFullScreenContentOpened;
+    std::function<void()> OnAdFullScreenContentClosed;
+};
+
 // Exactly one of the two is set.
 using AdLoadCallback = std::function<void(std::shared_ptr<FullScreenAd>, std::optional<AdError>)>;
 
@@ -89,6 +117,8 @@ public:
     virtual void ExecuteInUpdate(std::function<void()> action) = 0;
     // Loads an ad of `format` for the unit; `done` runs on the main thread in a later frame.
     virtual void Load(AdFormat format, const std::string& adUnitId, AdLoadCallback done) = 0;
+    // A banner view of `size` for the unit at the position; it loads when told to.
+    virtual std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId, AdSize size, int32_t positionCode) = 0;
 };
 
 // How the next shown ad ends.
@@ -119,6 +149,8 @@ struct AdNetworkStandIn {
     float fillRate = 1;
     float loadSeconds = 1;
     int64_t revenueMicros = 10000;
+    // What one loaded banner or MREC of a unit not listed in `units` pays.
+    int64_t viewRevenueMicros = 800;
     std::string currencyCode = "USD";
     std::vector<AdUnitStandIn> units;
     // Game seconds until a shown ad is watched to its end (rewarded formats, others).
@@ -128,6 +160,9 @@ struct AdNetworkStandIn {
     // its close button.
     bool closeWhenWatched = true;
     std::string adTemplate = "TestAd";
+    // The boxes a loaded banner and MREC draw at their position (a child "Box" is placed).
+    std::string bannerTemplate = "TestBanner";
+    std::string mrecTemplate = "TestMrec";
     uint32_t seed = 1;
     // Scenarios and tests: the outcome of the next show only.
     AdShowOutcome nextShow = AdShowOutcome::Watched;
@@ -139,12 +174,15 @@ struct AdNetworkStandIn {
         v.Field("fillRate", &AdNetworkStandIn::fillRate, AtLeast(0), AtMost(1));
         v.Field("loadSeconds", &AdNetworkStandIn::loadSeconds, AtLeast(0));
         v.Field("revenueMicros", &AdNetworkStandIn::revenueMicros, AtLeast(0));
+        v.Field("viewRevenueMicros", &AdNetworkStandIn::viewRevenueMicros, AtLeast(0));
         v.Field("currencyCode", &AdNetworkStandIn::currencyCode, MinSize(1));
         v.Field("units", &AdNetworkStandIn::units);
         v.Field("rewardedSeconds", &AdNetworkStandIn::rewardedSeconds, AtLeast(0));
         v.Field("adSeconds", &AdNetworkStandIn::adSeconds, AtLeast(0));
         v.Field("closeWhenWatched", &AdNetworkStandIn::closeWhenWatched);
         v.Field("adTemplate", &AdNetworkStandIn::adTemplate);
+        v.Field("bannerTemplate", &AdNetworkStandIn::bannerTemplate);
+        v.Field("mrecTemplate", &AdNetworkStandIn::mrecTemplate);
         v.Field("seed", &AdNetworkStandIn::seed);
     }
 };
@@ -163,6 +201,7 @@ public:
     void Initialize(std::function<void(const AdNetworkInitializationStatus&)> done) override;
     void ExecuteInUpdate(std::function<void()> action) override;
     void Load(AdFormat format, const std::string& adUnitId, AdLoadCallback done) override;
+    std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId, AdSize size, int32_t positionCode) override;
     bool started() const { return started_; }
 
     // Sets every unit's fill chance and load latency (scenario commands).
@@ -181,6 +220,7 @@ public:
 
 private:
     class Ad;
+    class View;
     struct Pending {
         double due;
         uint64_t order;
@@ -191,6 +231,9 @@ private:
     bool Fills(float fillRate);
     void ShowAd(const std::shared_ptr<Ad>& ad, std::function<void()> earnedReward);
     void OpenScreen(AdFormat format);
+    void LoadView(const std::shared_ptr<View>& view);
+    // The view's box on screen, made when it first loads.
+    void OpenBox(View& view);
     // Counts the shown ad down: grants the reward once watched, closes it when it ends.
     void Tick();
     void EndShow();
@@ -203,6 +246,7 @@ private:
     uint64_t nextOrder_ = 0;
     std::shared_ptr<bool> alive_;
     std::vector<std::weak_ptr<Ad>> ads_;
+    std::vector<std::weak_ptr<View>> views_;
     std::mt19937 random_;
     bool seeded_ = false;
     std::unique_ptr<NetworkThread> thread_;

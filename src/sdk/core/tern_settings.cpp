@@ -36,7 +36,7 @@ AdUnits Rotate(const std::vector<FloorAdUnits>& list, int32_t& counter, bool tes
 
 }  // namespace
 
-int32_t TernSettings::ConvertGoogleAdPositions(BannerPosition position) {
+int32_t TernSettings::ConvertGoogleAdPositions(BannerPosition position) const {
     switch (position) {
         case BannerPosition::Top: _adPosition = 0; break;
         case BannerPosition::Bottom: _adPosition = 1; break;
@@ -56,8 +56,8 @@ const char* TernSettings::GoogleAdPositionName(int32_t code) {
     return code >= 0 && code < 7 ? names[code] : "Center";
 }
 
-AdUnits TernSettings::GetBannerIDs() { return Rotate(adSettings.googleAds.bannerAdUnits, _bannerAdIdCounter, testIds); }
-AdUnits TernSettings::GetMRECID(int) { return Rotate(adSettings.googleAds.mRECAdUnits, _mrecdIdCounter, testIds); }
+AdUnits TernSettings::GetBannerIDs() const { return Rotate(adSettings.googleAds.bannerAdUnits, _bannerAdIdCounter, testIds); }
+AdUnits TernSettings::GetMRECID(int) const { return Rotate(adSettings.googleAds.mRECAdUnits, _mrecdIdCounter, testIds); }
 AdUnits TernSettings::GetInterstitialID(int index) const {
     return UnitsAt(adSettings.googleAds.interstitialAdUnits, index, testIds);
 }

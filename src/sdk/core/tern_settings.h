@@ -52,18 +52,18 @@ struct TernSettings {
     static inline int32_t _interstitialAdIdCounter = 0;
     static inline int32_t _rewardedAdIdCounter = 0;
     static inline int32_t _appOpenAdIdCounter = 0;
-    int32_t _adPosition = 0;  // the last ConvertGoogleAdPositions result
+    mutable int32_t _adPosition = 0;  // the last ConvertGoogleAdPositions result (a cache, so the lookups stay const)
 
     BannerPosition GetBannerPosition() const { return bannerPosition; }
     // The ad network's position code (Top 0, Bottom 1, TopLeft 2, TopRight 3, BottomLeft 4,
     // BottomRight 5, any centre 6); an unknown value gives the last code unchanged.
-    int32_t ConvertGoogleAdPositions(BannerPosition position);
+    int32_t ConvertGoogleAdPositions(BannerPosition position) const;
     // The network's name of a position code ("Top", ..., "Center").
     static const char* GoogleAdPositionName(int32_t code);
 
     // Ad-unit ids (an empty pair with testIds: the controllers keep the published test units).
-    Monetization::AdUnits GetBannerIDs();
-    Monetization::AdUnits GetMRECID(int index);
+    Monetization::AdUnits GetBannerIDs() const;
+    Monetization::AdUnits GetMRECID(int index) const;
     Monetization::AdUnits GetInterstitialID(int index) const;
     Monetization::AdUnits GetRewardedInterstitialID(int index) const;
     Monetization::AdUnits GetRewardedID(int index) const;

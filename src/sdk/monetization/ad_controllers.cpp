@@ -169,4 +169,133 @@ void FullScreenAdController::CheckAdLoad(bool online) {
     }
 }
 
+namespace {
+
+constexpr float kViewRetrySeconds = 2;
+const AdUnits kTestBannerUnits{"ca-app-pub-3940256099942544/6300978111", "ca-app-pub-3940256099942544/2934735716"};
+
+// Sets the view's ids from the next entry of its rotation (an empty pair keeps the test units).
+void ApplyIds(AdController& controller, const AdUnits& units) {
+    controller.SetAdUnitIds(units.adUnitAndroid, units.adUnitIOS);
+    controller.ADUnitId = controller.adIdAndroid;
+}
+
+void SetTestBannerIds(AdController& controller) {
+    controller.adIdAndroid = controller.ADUnitId = kTestBannerUnits.adUnitAndroid;
+    controller.adIdIOS = kTestBannerUnits.adUnitIOS;
+}
+
+}  // namespace
+
+void BannerAdController::Initialize() {
+    SetTestBannerIds(*this);
+    _googleAdsBannerController = gameObject()->AddComponent<GoogleAdsBannerController>();
+    LoadAd();
+}
+
+void BannerAdController::LoadAd() {
+    const TernSettings* settings = TernManager::TernSettings();
+    if (!settings) return;
+    ApplyIds(*this, settings->GetBannerIDs());
+    AdManager::EnableBannerBg();
+    int32_t code = settings->ConvertGoogleAdPositions(AdManager::BannerPosition);
+    if (!_googleAdsBannerController) return;
+    engine::Ref<BannerAdController> self = this;
+    _googleAdsBannerController->LoadAd(
+        ADUnitId, code,
+        [self] {
+            if (self) self->adLoadedStatus = true;
+        },
+        [self] {
+            if (self) self->Invoke([self] { if (self) self->LoadAd(); }, kViewRetrySeconds, "LoadAd");
+        });
+}
+
+void BannerAdController::ShowAd() {
+    if (_googleAdsBannerController) _googleAdsBannerController->ShowAd();
+    AdManager::EnableBannerBg();
+}
+
+void BannerAdController::HideAd(bool isBgHide) {
+    if (_googleAdsBannerController) _googleAdsBannerController->HideAd();
+    if (isBgHide) AdManager::HideBannerBg();
+}
+
+void BannerAdController::ChangeBannerPosition(BannerPosition position) {
+    const TernSettings* settings = TernManager::TernSettings();
+    if (settings && _googleAdsBannerController) _googleAdsBannerController->ChangeBannerPosition(settings->ConvertGoogleAdPositions(position));
+}
+
+void BannerAdController::DestroyAd() {
+    adLoadedStatus = false;
+    if (_googleAdsBannerController) _googleAdsBannerController->DestroyAd();
+    _googleAdsBannerController = {};
+}
+
+void BannerAdController::CheckAdLoad(bool online) {
+    if (online && !adLoadedStatus) LoadAd();
+}
+
+void MRECAdController::Initialize() {
+    SetTestBannerIds(*this);
+    if (!_googleAdsMrecController) _googleAdsMrecController = gameObject()->AddComponent<GoogleAdsMRECController>();
+    LoadAd();
+}
+
+void MRECAdController::LoadAd() {
+    const TernSettings* settings = TernManager::TernSettings();
+    if (!settings) return;
+    ApplyIds(*this, settings->GetMRECID(0));
+    AdManager::EnableMRECBg(position);
+    int32_t code = settings->ConvertGoogleAdPositions(position);
+    if (!_googleAdsMrecController) return;
+    engine::Ref<MRECAdController> self = this;
+    _googleAdsMrecController->LoadAd(
+        ADUnitId, code,
+        [self] {
+            if (self) self->adLoadedStatus = true;
+        },
+        [] {});
+}
+
+void MRECAdController::SetPosition(BannerPosition newPosition) {
+    position = newPosition;
+    Initialize();
+}
+
+void MRECAdController::ShowAd() {
+    if (_googleAdsMrecController) _googleAdsMrecController->ShowAd();
+    AdManager::EnableMRECBg(position);
+}
+
+void MRECAdController::HideAd() {
+    if (_googleAdsMrecController && _googleAdsMrecController->hasView()) _googleAdsMrecController->HideAd();
+}
+
+bool MRECAdController::hasAd() const { return _googleAdsMrecController && _googleAdsMrecController->hasView(); }
+
+void MRECAdController::LoadAgain() {
+    if (_loadAgainCol) StopCoroutine(_loadAgainCol);
+    _loadAgainCol = StartCoroutine(LoadAgainAfter(kViewRetrySeconds));
+}
+
+engine::Routine MRECAdController::LoadAgainAfter(float seconds) {
+    co_await engine::WaitForSeconds{seconds};
+    _loadAgainCol = {};
+    LoadAd();
+}
+
+void MRECAdController::DestroyAd() {
+    adLoadedStatus = false;
+    if (_googleAdsMrecController) _googleAdsMrecController->DestroyAd();
+    _googleAdsMrecController = {};
+    if (_loadAgainCol) StopCoroutine(_loadAgainCol);
+    _loadAgainCol = {};
+}
+
+void MRECAdController::OnDisable() {
+    DestroyAd();
+    AdController::OnDisable();
+}
+
 }  // namespace Tern::Monetization

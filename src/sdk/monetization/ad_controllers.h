@@ -17,11 +17,14 @@
 #include "platform/core/object.h"
 #include "platform/routine/routine.h"
 #include "platform/services/ad_network.h"
+#include "sdk/core/tern_enums.h"
 #include "sdk/monetization/ad_settings.h"
 
 namespace Tern::Monetization {
 
 class GoogleAdsFullScreenController;
+class GoogleAdsBannerController;
+class GoogleAdsMRECController;
 
 class AdController : public engine::Component {
 public:
@@ -111,6 +114,58 @@ class RewardedInterstitialAdController final : public FullScreenAdController {
 public:
     RewardedInterstitialAdController() : FullScreenAdController(engine::AdFormat::RewardedInterstitial) {}
     bool IsRewardedInterstitialAvailable() const { return IsAvailable(); }
+};
+
+// The one banner: loads the next unit of the banner rotation at AdManager.BannerPosition (the
+// backdrop shows at once) and shows itself once loaded; a failed load tries the next unit 2 s
+// later, without limit; a reconnect with nothing loaded loads at once.
+class BannerAdController final : public AdController {
+public:
+    void Initialize();
+    void LoadAd();
+    void ShowAd();
+    void HideAd(bool isBgHide);
+    void ChangeBannerPosition(BannerPosition position);
+    void DestroyAd();
+    void CheckAdLoad(bool online) override;
+    GoogleAdsBannerController* network() const { return _googleAdsBannerController.get(); }
+
+    template <class V> static void Describe(V& v) { AdController::Describe(v); }
+
+private:
+    engine::Ref<GoogleAdsBannerController> _googleAdsBannerController;
+};
+
+// One MREC at `position`: loads the next unit of the MREC rotation (the backdrop shows at once); a
+// failed load is not retried. Its ad dies with it (the ad manager destroys its object to hide it).
+class MRECAdController final : public AdController {
+public:
+    BannerPosition position = BannerPosition::Top;
+
+    void Initialize();
+    void LoadAd();
+    void SetPosition(BannerPosition newPosition);
+    void ShowAd();
+    void HideAd();
+    // Loads again 2 s later (nothing in the system calls it).
+    void LoadAgain();
+    void DestroyAd();
+    bool hasAd() const;
+    GoogleAdsMRECController* network() const { return _googleAdsMrecController.get(); }
+
+    void OnDisable() override;
+    void OnDestroy() override { DestroyAd(); }
+
+    template <class V> static void Describe(V& v) {
+        AdController::Describe(v);
+        v.Field("position", &MRECAdController::position);
+    }
+
+private:
+    engine::Routine LoadAgainAfter(float seconds);
+
+    engine::Ref<GoogleAdsMRECController> _googleAdsMrecController;
+    engine::RoutineHandle _loadAgainCol;
 };
 
 }  // namespace Tern::Monetization

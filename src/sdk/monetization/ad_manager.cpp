@@ -10,6 +10,8 @@
 #include "sdk/core/tern_settings.h"
 #include "sdk/core/tern_status_script.h"
 #include "sdk/monetization/ad_coming_layer_script.h"
+#include "sdk/monetization/ad_controllers.h"
+#include "sdk/monetization/bg_layer_scripts.h"
 #include "sdk/monetization/flooring_ad_controllers.h"
 #include "sdk/monetization/interstitial_timer_ad_controller.h"
 #include "sdk/monetization/googles_ads_controller.h"
@@ -51,14 +53,90 @@ bool AdManager::IsOnline() {
     return internet && internet->IsInternetAvailable();
 }
 
+bool AdManager::BannersAllowed() {
+    const TernSettings* settings = TernManager::TernSettings();
+    return IsOnline() && settings && settings->useBanner;
+}
+
 void AdManager::ShowBanner() {
-    if (!IsAdManager() || !IsOnline()) return;
-    // TernInitialized, useBanner, then create or show the banner controller once banners exist.
+    if (!IsAdManager() || !IsOnline() || !TernManager::TernInitialized()) return;
+    const TernSettings* settings = TernManager::TernSettings();
+    if (!settings || !settings->useBanner) return;
+    if (!settings->bannerOnStart && !_bannerAdController) {
+        InitializeBanner(true);  // shows itself once loaded
+        return;
+    }
+    if (!_bannerAdController) return;
+    _bannerAdController->gameObject()->SetActive(true);
+    _bannerAdController->ShowAd();
 }
 
 void AdManager::HideBanner() {
+    if (!IsAdManager() || !IsOnline() || !TernManager::TernInitialized()) return;
+    const TernSettings* settings = TernManager::TernSettings();
+    if (!settings || !settings->useBanner || !_bannerAdController) return;
+    _bannerAdController->HideAd(true);
+    _bannerAdController->gameObject()->SetActive(false);
+}
+
+void AdManager::ChangeBannerPosition(Tern::BannerPosition position) {
+    if (!_bannerAdController) return;
+    BannerPosition = position;
+    _bannerAdController->ChangeBannerPosition(position);
+    EnableBannerBg();
+}
+
+void AdManager::ShowMREC(Tern::BannerPosition position) {
     if (!IsAdManager() || !IsOnline()) return;
-    // TernInitialized, useBanner, then hide the banner controller once banners exist.
+    InitializeMREC(position);
+}
+
+void AdManager::HideMREC() {
+    if (!IsAdManager() || !IsOnline()) return;
+    HideMrecBg();
+    if (_mrecAdController) engine::Destroy(_mrecAdController->gameObject());
+    _mrecAdController = {};
+}
+
+void AdManager::ShowBannerPartial() {
+    if (BannersAllowed() && _bannerAdController && _bannerAdController->gameObject()->activeSelf()) _bannerAdController->ShowAd();
+}
+
+void AdManager::HideBannerPartial() {
+    if (BannersAllowed() && _bannerAdController && _bannerAdController->gameObject()->activeSelf())
+        _bannerAdController->HideAd(false);
+}
+
+void AdManager::ShowPartialMREC() {
+    if (BannersAllowed() && _mrecAdController) _mrecAdController->ShowAd();
+}
+
+void AdManager::HideMrecPartial() {
+    if (BannersAllowed() && _mrecAdController && _mrecAdController->hasAd()) _mrecAdController->HideAd();
+}
+
+BannerBgLayerScript* AdManager::bannerBgLayer() {
+    return _bannerBgLayer ? _bannerBgLayer->GetComponentInChildren<BannerBgLayerScript>(true) : nullptr;
+}
+
+MRECBgLayerScript* AdManager::mrecBgLayer() {
+    return _mrecBgLayer ? _mrecBgLayer->GetComponentInChildren<MRECBgLayerScript>(true) : nullptr;
+}
+
+void AdManager::EnableBannerBg() {
+    if (BannerBgLayerScript* layer = bannerBgLayer()) layer->EnableBannerBg(BannerPosition);
+}
+
+void AdManager::HideBannerBg() {
+    if (BannerBgLayerScript* layer = bannerBgLayer()) layer->DisableBannerBg();
+}
+
+void AdManager::EnableMRECBg(Tern::BannerPosition position) {
+    if (MRECBgLayerScript* layer = mrecBgLayer()) layer->EnableMRECBg(position);
+}
+
+void AdManager::HideMrecBg() {
+    if (MRECBgLayerScript* layer = mrecBgLayer()) layer->DisableMRECBg();
 }
 
 void AdManager::ShowInterstitial() {
@@ -234,6 +312,8 @@ bool AdManager::IsRewardedVideoAvailable() {
 
 void AdManager::OnAdOpen(bool, bool) {
     CustomDebug::Log("OnAdOpen");
+    HideBannerPartial();
+    HideMrecPartial();
     StartAppOpenAdBreak();
     if (!OnAdOpenedEvent.empty()) OnAdOpenedEvent.Invoke();
 }
@@ -243,6 +323,8 @@ void AdManager::OnAdClose(bool isInter, bool isRv) {
     // A countdown running now belongs to a request made while this ad was up: hiding the overlay
     // would end it without its show, and that request would never be answered.
     if (!CountdownRunning()) HideAdComingLayer();
+    ShowBannerPartial();
+    ShowPartialMREC();
     StartAppOpenAdBreak();
     const TernSettings* settings = TernManager::TernSettings();
     if (isInter || (isRv && settings && settings->resetIntervalOnRewarded)) StartAdBreak();
@@ -398,13 +480,27 @@ void AdManager::InitializeAppOpen() {
     FillWaterfall<AppOpenAdController>(_flooringAppOpenAdController.get(), _adSettings.googleAds.appOpenAdUnits);
 }
 
+// An empty unit list means no banner (and no MREC below): there is no unit to rotate through.
 void AdManager::InitializeBanner(bool showOnStart) {
     const TernSettings* settings = TernManager::TernSettings();
     engine::GameObject* owner = ManagerObject();
     if (!settings || !settings->useBanner || !showOnStart || _bannerAdController || !owner) return;
+    if (_adSettings.googleAds.bannerAdUnits.empty()) return;
     UpdateStatus("InitializeBanner");
-    // The banner controller joins this object with the ad formats.
-    _bannerAdController = engine::GameObject::Create("BannerAdController", owner->transform());
+    engine::GameObject* object = engine::GameObject::Create("BannerAdController", owner->transform());
+    _bannerAdController = object->AddComponent<BannerAdController>();
+    _bannerAdController->Initialize();
+}
+
+void AdManager::InitializeMREC(Tern::BannerPosition position) {
+    engine::GameObject* owner = ManagerObject();
+    if (!owner || _adSettings.googleAds.mRECAdUnits.empty()) return;
+    if (_mrecAdController) HideMREC();
+    UpdateStatus("InitializeMREC");
+    engine::GameObject* object = engine::GameObject::Create("MRECAdController", owner->transform());
+    _mrecAdController = object->AddComponent<MRECAdController>();
+    _mrecAdController->position = position;
+    _mrecAdController->Initialize();
 }
 
 void AdManager::InitializeInterstitial() {
@@ -458,7 +554,9 @@ void AdManager::ResetState() {
     _sdkInitializedCol = {};
     _adBreak = _appOpenAdBreak = false;
     _adBreakCol = _appOpenAdBreakCol = {};
-    _adComingLayer = _bannerBgLayer = _mrecBgLayer = _bannerAdController = _timerAdCanvas = {};
+    _adComingLayer = _bannerBgLayer = _mrecBgLayer = _timerAdCanvas = {};
+    _bannerAdController = {};
+    _mrecAdController = {};
     _flooringAppOpenAdController = {};
     _flooringInterstitialAdController = {};
     _flooringRewardedInterstitialAdController = {};

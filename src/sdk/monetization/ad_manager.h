@@ -31,6 +31,10 @@ class FlooringRewardedInterstitialAdController;
 class FlooringRewardedAdController;
 class AdComingLayerScript;
 class InterstitialTimerAdController;
+class BannerAdController;
+class MRECAdController;
+class BannerBgLayerScript;
+class MRECBgLayerScript;
 
 class AdManager : public engine::Component {
 public:
@@ -51,6 +55,9 @@ public:
     // Calls of the game.
     static void ShowBanner();
     static void HideBanner();
+    static void ChangeBannerPosition(Tern::BannerPosition position);
+    static void ShowMREC(Tern::BannerPosition position);
+    static void HideMREC();
     static void ShowInterstitial();
     static void ShowInterstitial(const std::string& placement, InterstitialCallback onComplete);
     static void ShowRewardedInterstitial();
@@ -69,6 +76,19 @@ public:
     static void OnAdClose(bool isInter, bool isRv);
     static void StartAdBreak();
     static void StartAppOpenAdBreak();
+    // The banner and the MREC around full-screen ads (their backdrops stay), and the backdrops.
+    static void ShowBannerPartial();
+    static void HideBannerPartial();
+    static void ShowPartialMREC();
+    static void HideMrecPartial();
+    static void EnableBannerBg();
+    static void HideBannerBg();
+    static void EnableMRECBg(Tern::BannerPosition position);
+    static void HideMrecBg();
+    static BannerAdController* bannerAdController() { return _bannerAdController.get(); }
+    static MRECAdController* mrecAdController() { return _mrecAdController.get(); }
+    static BannerBgLayerScript* bannerBgLayer();
+    static MRECBgLayerScript* mrecBgLayer();
     static bool adBreak() { return _adBreak; }
     static bool appOpenAdBreak() { return _appOpenAdBreak; }
     static AdComingLayerScript* adComingLayer();
@@ -91,6 +111,7 @@ public:
     static void AdsInitialized();
     static void InitializeAppOpen();
     static void InitializeBanner(bool showOnStart);
+    static void InitializeMREC(Tern::BannerPosition position);
     static void InitializeInterstitial();
     static void InitializeRewardedInterstitial();
     static void InitializeRewarded();
@@ -121,6 +142,8 @@ private:
     static bool RefusedDuringCountdown(const std::string& placement, InterstitialCallback& onComplete);
     static bool RefusedDuringCountdown(const std::string& placement, RewardCallback& onResult);
     static bool IsOnline();
+    // Online, useBanner set (the partial shows and hides of banner and MREC).
+    static bool BannersAllowed();
     static engine::GameObject* ManagerObject();
     template <class Waterfall> static Waterfall* MakeWaterfall(const char* name, const char* status);
     template <class Controller, class Waterfall>
@@ -140,7 +163,8 @@ private:
     static inline engine::Ref<engine::GameObject> _adComingLayer;
     static inline engine::Ref<engine::GameObject> _bannerBgLayer;
     static inline engine::Ref<engine::GameObject> _mrecBgLayer;
-    static inline engine::Ref<engine::GameObject> _bannerAdController;
+    static inline engine::Ref<BannerAdController> _bannerAdController;
+    static inline engine::Ref<MRECAdController> _mrecAdController;
     static inline engine::Ref<engine::GameObject> _timerAdCanvas;
     static inline engine::Ref<InterstitialTimerAdController> _interstitialTimerAdController;
     static inline engine::Ref<FlooringAppOpenAdController> _flooringAppOpenAdController;

@@ -3,7 +3,9 @@
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/services/services.h"
+#include "sdk/analytics/analytics_manager.h"
 #include "sdk/analytics/mmp_event_tracker.h"
+#include "sdk/core/tern_settings.h"
 #include "sdk/core/tern_status_script.h"
 #include "sdk/monetization/ad_manager.h"
 #include "sdk/monetization/googles_ads_controller.h"
@@ -184,6 +186,146 @@ void GoogleAdsFullScreenController::OnFailed(const std::string& error) {
             break;
     }
     Run(_loadAgain);
+}
+
+std::string GoogleAdsViewController::Line(const std::string& what) const {
+    return std::string(engine::ToString(size_)) + "(" + engine::EnumToName(_adFloor) + "): " + what;
+}
+
+void GoogleAdsViewController::LoadAd(const std::string& adUnitId, int32_t positionCode, Action onLoaded, Action loadAgain) {
+    _adUnitId = adUnitId;
+    position = positionCode;
+    _onLoaded = std::move(onLoaded);
+    _loadAgain = std::move(loadAgain);
+    if (banner()) {
+        _placement = TernSettings::GoogleAdPositionName(positionCode);
+        GooglesAdsController::Log(Line("Creating"));
+    } else {
+        GooglesAdsController::Log(Line("Request"));
+    }
+    DestroyAd();
+    _createWaiting = true;
+    engine::Ref<GoogleAdsViewController> self = this;
+    Services::Ads().ExecuteInUpdate([self] {
+        if (self) self->CreateAndLoad();
+    });
+}
+
+void GoogleAdsViewController::CreateAndLoad() {
+    // Destroyed meanwhile, or a later load of the same frame already made the view.
+    if (!_createWaiting) return;
+    _createWaiting = false;
+    _bannerView = Services::Ads().CreateBannerView(_adUnitId, size_, position);
+    RegisterEvents();
+    if (banner()) {
+        GooglesAdsController::Log(Line("Created"));
+        GooglesAdsController::Log(Line("Request"));
+        GooglesAdsController::Log(Line("Loading"));
+    }
+    _bannerView->LoadAd();
+}
+
+void GoogleAdsViewController::RegisterEvents() {
+    if (banner()) GooglesAdsController::Log(Line("RegisterToAdEvents"));
+    engine::Ref<GoogleAdsViewController> self = this;
+    auto later = [self](std::function<void(GoogleAdsViewController&)> work) {
+        return [self, work = std::move(work)] {
+            Services::Ads().ExecuteInUpdate([self, work] {
+                if (self) work(*self.get());
+            });
+        };
+    };
+    auto log = [later](const char* what) { return later([what](GoogleAdsViewController& c) { GooglesAdsController::Log(c.Line(what)); }); };
+    engine::BannerView& view = *_bannerView;
+    view.OnBannerAdLoaded = later([](GoogleAdsViewController& c) { c.OnLoaded(); });
+    view.OnBannerAdLoadFailed = [self](const engine::AdError& error) {
+        Services::Ads().ExecuteInUpdate([self, message = error.message] {
+            if (self) self->OnLoadFailed(message);
+        });
+    };
+    view.OnAdPaid = [self](const engine::AdValue& value) {
+        Services::Ads().ExecuteInUpdate([self, value] {
+            if (self) self->OnPaid(value);
+        });
+    };
+    view.OnAdImpressionRecorded = log("Recorded An Impression");
+    view.OnAdClicked = log("Clicked");
+    view.OnAdFullScreenContentOpened = log("Opened");
+    view.OnAdFullScreenContentClosed = later([](GoogleAdsViewController& c) { c.OnFullScreenClosed(); });
+}
+
+void GoogleAdsViewController::UnregisterEvents() {
+    if (banner()) GooglesAdsController::Log(Line("UnregisterToAdEvents"));
+    engine::BannerView& view = *_bannerView;
+    view.OnBannerAdLoaded = nullptr;
+    view.OnBannerAdLoadFailed = nullptr;
+    view.OnAdPaid = nullptr;
+    view.OnAdImpressionRecorded = nullptr;
+    view.OnAdClicked = nullptr;
+    view.OnAdFullScreenContentOpened = nullptr;
+    view.OnAdFullScreenContentClosed = nullptr;
+}
+
+void GoogleAdsViewController::OnLoaded() {
+    GooglesAdsController::Log(Line("Loaded " + (_bannerView ? _bannerView->ResponseInfo() : std::string())));
+    _bannerShown = true;
+    if (_onLoaded) _onLoaded();
+}
+
+void GoogleAdsViewController::OnLoadFailed(const std::string& error) {
+    _bannerShown = false;
+    GooglesAdsController::LogError(Line("Failed - ErrorDetail: " + error));
+    if (_loadAgain) _loadAgain();
+}
+
+void GoogleAdsViewController::OnPaid(const engine::AdValue& value) {
+    GooglesAdsController::Log(Line("Paid " + std::to_string(value.value) + " " + value.currencyCode));
+    Analytics::MMP::MMPEventTracker::HandleAdPaidEvent(_placement, engine::ToString(size_), _adUnitId, value.value,
+                                                       _bannerView ? _bannerView->ResponseInfo() : std::string());
+}
+
+void GoogleAdsViewController::OnFullScreenClosed() {
+    GooglesAdsController::Log(Line("Closed"));
+    if (banner())
+        _bannerShown = false;
+    else if (_loadAgain)
+        _loadAgain();
+}
+
+void GoogleAdsViewController::ShowAd() {
+    std::string positionName = TernSettings::GoogleAdPositionName(position);
+    if (!banner()) {
+        if (_bannerView) _bannerView->Show();
+        Analytics::AnalyticsManager::TrackBannerAd(ALAdAction::Show, "MREC_" + positionName);
+        return;
+    }
+    if (!_bannerView || _bannerShown) return;
+    GooglesAdsController::Log(Line("Showing"));
+    _bannerShown = true;
+    _bannerView->Show();
+    Analytics::AnalyticsManager::TrackBannerAd(ALAdAction::Show, positionName);
+}
+
+void GoogleAdsViewController::HideAd() {
+    if (!_bannerView) return;
+    if (banner()) GooglesAdsController::Log(Line("Hiding"));
+    _bannerShown = false;
+    _bannerView->Hide();
+}
+
+void GoogleAdsViewController::ChangeBannerPosition(int32_t positionCode) {
+    position = positionCode;
+    if (banner()) _placement = TernSettings::GoogleAdPositionName(positionCode);
+    if (_bannerView) _bannerView->SetPosition(positionCode);
+}
+
+void GoogleAdsViewController::DestroyAd() {
+    _createWaiting = false;
+    if (!_bannerView) return;
+    UnregisterEvents();
+    if (banner()) GooglesAdsController::Log(Line("Destroying"));
+    _bannerView->Destroy();
+    _bannerView = nullptr;
 }
 
 }  // namespace Tern::Monetization

@@ -87,6 +87,72 @@ public:
     GoogleAdsRewardedInterstitialController() : GoogleAdsFullScreenController(engine::AdFormat::RewardedInterstitial) {}
 };
 
+// The network controller of a banner or an MREC: holds the network's view of one unit, creates and
+// loads it at a position code, shows, hides, moves and destroys it, and logs its events
+// ("Banner(All): Loaded ..."). The two differ only in this table:
+//   banner  logs Creating, Created, Loading around the request; placement = the position's name;
+//           shows only a hidden view and then tracks the banner event Show with the position name;
+//           a full-screen close marks it hidden
+//   MREC    logs only Request; placement stays "unnamed"; ShowAd always tracks "MREC_" + the
+//           position name; hides without a log line; a full-screen close reloads it
+class GoogleAdsViewController : public engine::Component {
+public:
+    using Action = std::function<void()>;
+
+    void LoadAd(const std::string& adUnitId, int32_t positionCode, Action onLoaded, Action loadAgain);
+    void ShowAd();
+    void HideAd();
+    void ChangeBannerPosition(int32_t positionCode);
+    void DestroyAd();
+    bool hasView() const { return static_cast<bool>(_bannerView); }
+    bool bannerShown() const { return _bannerShown; }
+    const std::string& placement() const { return _placement; }
+
+    void OnDestroy() override { DestroyAd(); }
+
+    template <class V> static void Describe(V& v) {
+        Component::Describe(v);
+        v.State("position", &GoogleAdsViewController::position);
+        v.State("_bannerShown", &GoogleAdsViewController::_bannerShown);
+        v.State("_placement", &GoogleAdsViewController::_placement);
+    }
+
+protected:
+    explicit GoogleAdsViewController(engine::AdSize size) : size_(size) {}
+
+private:
+    bool banner() const { return size_ == engine::AdSize::Banner; }
+    std::string Line(const std::string& what) const;
+    void CreateAndLoad();
+    void RegisterEvents();
+    void UnregisterEvents();
+    // The view's events, already moved to the main thread.
+    void OnLoaded();
+    void OnLoadFailed(const std::string& error);
+    void OnPaid(const engine::AdValue& value);
+    void OnFullScreenClosed();
+
+    engine::AdSize size_;
+    std::shared_ptr<engine::BannerView> _bannerView;
+    int32_t position = 0;  // the network's position code
+    bool _bannerShown = false;
+    bool _createWaiting = false;  // a load asked for a view the executor has not made yet
+    AdFloor _adFloor = AdFloor::All;
+    std::string _placement = "unnamed";
+    std::string _adUnitId;
+    Action _onLoaded;
+    Action _loadAgain;
+};
+
+class GoogleAdsBannerController final : public GoogleAdsViewController {
+public:
+    GoogleAdsBannerController() : GoogleAdsViewController(engine::AdSize::Banner) {}
+};
+class GoogleAdsMRECController final : public GoogleAdsViewController {
+public:
+    GoogleAdsMRECController() : GoogleAdsViewController(engine::AdSize::MediumRectangle) {}
+};
+
 // Placeholders for a second ad network (the settings' Max mediation): registered, never created.
 class MaxAdsAppOpenController final : public engine::Component {};
 class MaxAdsBannerController final : public engine::Component {};
