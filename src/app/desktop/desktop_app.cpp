@@ -91,7 +91,8 @@ int RunDesktop(const DesktopOptions& options, const std::function<void()>& bootS
     RegisterPictureSizes(renderer, assets + "/pictures");
     OpenAlOutput sound(assets + "/sounds");
 
-    ConnectWindowToEngine(window);
+    Background background;
+    ConnectWindowToEngine(window, background);
     FollowFramebuffer(window);
     // A person at the window gets the browser for the settings' links and the store page; timed
     // runs (screenshots, tests) only log the request.
@@ -113,6 +114,17 @@ int RunDesktop(const DesktopOptions& options, const std::function<void()>& bootS
             closed = true;
             draw();
             break;
+        }
+        // In the background the game stands still, as on a phone; timed runs (tests, pictures)
+        // step on, so a window manager's focus changes cannot stall them.
+        if (background.paused() && !timed) {
+            if (!window.WaitForEvents(0.25)) {
+                closed = true;
+                break;
+            }
+            last = Clock::now();  // the time away is not played
+            --frame;
+            continue;
         }
         FollowFramebuffer(window);
         FeedKeys(window);

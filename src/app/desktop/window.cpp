@@ -70,10 +70,16 @@ bool Window::Open(int width, int height, bool fullscreen, const std::string& tit
     glfwSetMouseButtonCallback(window_, OnMouseButton);
     glfwSetCursorPosCallback(window_, OnCursor);
     glfwSetWindowIconifyCallback(window_, OnIconify);
+    glfwSetWindowFocusCallback(window_, OnFocus);
     return true;
 }
 
 void Window::SetVsync(bool on) { glfwSwapInterval(on ? 1 : 0); }
+
+bool Window::WaitForEvents(double seconds) {
+    glfwWaitEventsTimeout(seconds);
+    return Poll();
+}
 
 bool Window::Poll() {
     glfwPollEvents();
@@ -127,6 +133,11 @@ void Window::OnCursor(GLFWwindow* w, double x, double y) {
 void Window::OnIconify(GLFWwindow* w, int iconified) {
     auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
     if (self->events.iconified) self->events.iconified(iconified == GLFW_TRUE);
+}
+
+void Window::OnFocus(GLFWwindow* w, int focused) {
+    auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
+    if (self->events.focused) self->events.focused(focused == GLFW_TRUE);
 }
 
 }  // namespace desktop

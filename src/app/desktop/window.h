@@ -11,6 +11,7 @@ namespace desktop {
 struct WindowEvents {
     std::function<void(float x, float y)> pointerDown, pointerMove, pointerUp;
     std::function<void(bool iconified)> iconified;
+    std::function<void(bool focused)> focused;
 };
 
 class Window {
@@ -28,6 +29,8 @@ public:
     void SetVsync(bool on);
     // Processes pending window events; false once the user closed the window (or pressed Escape).
     bool Poll();
+    // Sleeps until a window event arrives or `seconds` pass, then processes the events as Poll does.
+    bool WaitForEvents(double seconds);
     void Present();
     int framebufferWidth() const;
     int framebufferHeight() const;
@@ -41,6 +44,7 @@ private:
     static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);
     static void OnCursor(GLFWwindow* w, double x, double y);
     static void OnIconify(GLFWwindow* w, int iconified);
+    static void OnFocus(GLFWwindow* w, int focused);
     bool KeyDown(int a, int b) const;
 
     GLFWwindow* window_ = nullptr;

@@ -8,7 +8,24 @@
 
 namespace desktop {
 
-void ConnectWindowToEngine(Window& window) {
+void Background::SetIconified(bool iconified) {
+    iconified_ = iconified;
+    Update();
+}
+
+void Background::SetFocused(bool focused) {
+    unfocused_ = !focused;
+    Update();
+}
+
+void Background::Update() {
+    bool paused = iconified_ || unfocused_;
+    if (paused == paused_) return;
+    paused_ = paused;
+    engine::Engine::Get().SendApplicationPause(paused);
+}
+
+void ConnectWindowToEngine(Window& window, Background& background) {
     auto screen = [&window](float x, float y) { return WindowToScreen(x, y, window.framebufferHeight()); };
     window.events.pointerDown = [screen](float x, float y) {
         engine::Vector2 p = screen(x, y);
@@ -22,7 +39,8 @@ void ConnectWindowToEngine(Window& window) {
         engine::Vector2 p = screen(x, y);
         engine::InputFeed::PointerUp(p.x, p.y);
     };
-    window.events.iconified = [](bool iconified) { engine::Engine::Get().SendApplicationPause(iconified); };
+    window.events.iconified = [&background](bool iconified) { background.SetIconified(iconified); };
+    window.events.focused = [&background](bool focused) { background.SetFocused(focused); };
 }
 
 void FeedKeys(const Window& window) { engine::InputFeed::SetKeyAxes(window.KeyAxisHorizontal(), window.KeyAxisVertical()); }

@@ -1,12 +1,29 @@
 #pragma once
 // What ties the window to the engine: pointer events become the input module's feed (in screen
-// points), minimising the window pauses the application, the keys steer, and the platform's
-// screen follows the framebuffer's size.
+// points), minimising the window or leaving it puts the application in the background, the keys
+// steer, and the platform's screen follows the framebuffer's size.
 namespace desktop {
 
 class Window;
 
-void ConnectWindowToEngine(Window& window);
+// The application is in the background while its window is minimised or has lost the focus, as a
+// phone's app is while another one is in front. Each change tells the engine's components
+// (OnApplicationPause: true going, false coming back, once per change however it came about).
+class Background {
+public:
+    void SetIconified(bool iconified);
+    void SetFocused(bool focused);
+    bool paused() const { return paused_; }
+
+private:
+    void Update();
+    bool iconified_ = false;
+    bool unfocused_ = false;
+    bool paused_ = false;
+};
+
+// Wires the window's events to the engine; `background` follows the window's minimise and focus.
+void ConnectWindowToEngine(Window& window, Background& background);
 // Once a frame, before the engine steps.
 void FeedKeys(const Window& window);
 // The platform's screen takes the framebuffer's size, except while the window is minimised (0 x 0).

@@ -148,7 +148,8 @@ protected:
         renderer_ = std::make_unique<desktop::Renderer>();
         ASSERT_TRUE(renderer_->Init({kFont, PicturesDirectory(), ModelsDirectory()}, error)) << error;
         view_ = std::make_unique<desktop::FrameView>(*renderer_);
-        desktop::ConnectWindowToEngine(*window_);
+        background_ = desktop::Background{};
+        desktop::ConnectWindowToEngine(*window_, background_);
         desktop::FollowFramebuffer(*window_);
     }
     // One engine frame, drawn.
@@ -158,6 +159,7 @@ protected:
         Frame();
         view_->Draw(window_->framebufferWidth(), window_->framebufferHeight());
     }
+    desktop::Background background_;
     Pixels ReadBack() const {
         Pixels p;
         if (!view_) {
