@@ -480,12 +480,10 @@ void AdManager::InitializeAppOpen() {
     FillWaterfall<AppOpenAdController>(_flooringAppOpenAdController.get(), _adSettings.googleAds.appOpenAdUnits);
 }
 
-// An empty unit list means no banner (and no MREC below): there is no unit to rotate through.
 void AdManager::InitializeBanner(bool showOnStart) {
     const TernSettings* settings = TernManager::TernSettings();
     engine::GameObject* owner = ManagerObject();
     if (!settings || !settings->useBanner || !showOnStart || _bannerAdController || !owner) return;
-    if (_adSettings.googleAds.bannerAdUnits.empty()) return;
     UpdateStatus("InitializeBanner");
     engine::GameObject* object = engine::GameObject::Create("BannerAdController", owner->transform());
     _bannerAdController = object->AddComponent<BannerAdController>();
@@ -494,7 +492,7 @@ void AdManager::InitializeBanner(bool showOnStart) {
 
 void AdManager::InitializeMREC(Tern::BannerPosition position) {
     engine::GameObject* owner = ManagerObject();
-    if (!owner || _adSettings.googleAds.mRECAdUnits.empty()) return;
+    if (!owner) return;
     if (_mrecAdController) HideMREC();
     UpdateStatus("InitializeMREC");
     engine::GameObject* object = engine::GameObject::Create("MRECAdController", owner->transform());

@@ -283,6 +283,28 @@ TEST_F(AdFormatsTest, AnAppOpenAdThatFailsToShowStillRunsTheClosePath) {
     EXPECT_TRUE(Logged("AppOpen(All): Failed - ErrorDetail: The test ad failed to show."));
 }
 
+// The front ends' pause and resume reach the app-open waterfall: coming back asks for an app-open
+// ad, but not before the first scheduled one, nor within 5 s of a full-screen ad.
+TEST_F(AdFormatsTest, ComingBackFromTheBackgroundShowsAnAppOpenAdOnlyOnceTheFirstOneWasDue) {
+    Boot(R"("useAppOpenAd": true, "appOpenStartDelay": 3)");
+    auto comeBack = [] {
+        engine::Engine::Get().SendApplicationPause(true);
+        engine::Engine::Get().SendApplicationPause(false);
+    };
+    comeBack();
+    EXPECT_EQ(Count("ReadyToShow AppOpen: App_State_Changed"), 0) << "before First_Time";
+    ASSERT_TRUE(RunUntil([] { return Network().showing(); }, 6)) << "the first app-open ad";
+    ASSERT_TRUE(RunUntil([] { return !Network().showing(); }, 4));
+    comeBack();
+    EXPECT_EQ(Count("ReadyToShow AppOpen: App_State_Changed"), 0) << "within 5 s of the close";
+    Seconds(5.1f);
+    ASSERT_TRUE(RunUntil([] { return AdManager::appOpenWaterfall()->IsAppOpenAvailable(); }));
+    comeBack();
+    EXPECT_EQ(Count("ReadyToShow AppOpen: App_State_Changed"), 1);
+    EXPECT_TRUE(OverlayUp());
+    EXPECT_TRUE(RunUntil([] { return Network().showing(); }, 4));
+}
+
 // ------------------------------------------------------------ property
 
 // Seeded random orders of network events: fills and failures, shows watched, closed early or
