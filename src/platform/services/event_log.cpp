@@ -113,7 +113,7 @@ bool EventLog::ReadFile(const std::filesystem::path& file, std::vector<Json>& ev
 namespace {
 
 void TableRows(std::ostringstream& out, const std::vector<const Json*>& events) {
-    out << std::left << std::setw(10) << "time" << std::setw(15) << "client" << std::setw(12) << "kind" << std::setw(34)
+    out << std::left << std::setw(10) << "time" << std::setw(15) << "client" << std::setw(22) << "kind" << std::setw(34)
         << "event" << "details\n";
     for (const Json* event : events) {
         const Json& e = *event;
@@ -125,7 +125,7 @@ void TableRows(std::ostringstream& out, const std::vector<const Json*>& events) 
         if (e.contains("refused")) details += (details.empty() ? "" : "  ") + std::string("REFUSED: ") + Cell(e["refused"]);
         char time[32];
         std::snprintf(time, sizeof time, "%.2f", e.value("time", 0.0));
-        out << std::setw(10) << time << std::setw(15) << e.value("client", "") << std::setw(12) << e.value("kind", "")
+        out << std::setw(10) << time << std::setw(15) << e.value("client", "") << std::setw(22) << e.value("kind", "")
             << std::setw(34) << (e.contains("event") ? Cell(e["event"]) : "") << details << '\n';
     }
 }
