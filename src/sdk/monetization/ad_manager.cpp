@@ -58,11 +58,14 @@ bool AdManager::BannersAllowed() {
     return IsOnline() && settings && settings->useBanner;
 }
 
-void AdManager::ShowBanner() {
-    if (!IsAdManager() || !IsOnline() || !TernManager::TernInitialized()) return;
+bool AdManager::GameBannerCallsAllowed() {
     const TernSettings* settings = TernManager::TernSettings();
-    if (!settings || !settings->useBanner) return;
-    if (!settings->bannerOnStart && !_bannerAdController) {
+    return IsAdManager() && IsOnline() && TernManager::TernInitialized() && settings && settings->useBanner;
+}
+
+void AdManager::ShowBanner() {
+    if (!GameBannerCallsAllowed()) return;
+    if (!TernManager::TernSettings()->bannerOnStart && !_bannerAdController) {
         InitializeBanner(true);  // shows itself once loaded
         return;
     }
@@ -72,9 +75,7 @@ void AdManager::ShowBanner() {
 }
 
 void AdManager::HideBanner() {
-    if (!IsAdManager() || !IsOnline() || !TernManager::TernInitialized()) return;
-    const TernSettings* settings = TernManager::TernSettings();
-    if (!settings || !settings->useBanner || !_bannerAdController) return;
+    if (!GameBannerCallsAllowed() || !_bannerAdController) return;
     _bannerAdController->HideAd(true);
     _bannerAdController->gameObject()->SetActive(false);
 }

@@ -144,6 +144,8 @@ private:
     static bool IsOnline();
     // Online, useBanner set (the partial shows and hides of banner and MREC).
     static bool BannersAllowed();
+    // The game's ShowBanner and HideBanner: SDK present, online, TernInitialized, useBanner.
+    static bool GameBannerCallsAllowed();
     static engine::GameObject* ManagerObject();
     template <class Waterfall> static Waterfall* MakeWaterfall(const char* name, const char* status);
     template <class Controller, class Waterfall>
