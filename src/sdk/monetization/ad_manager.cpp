@@ -59,8 +59,9 @@ bool AdManager::BannersAllowed() {
 }
 
 bool AdManager::GameBannerCallsAllowed() {
+    if (!IsAdManager() || !IsOnline() || !TernManager::TernInitialized()) return false;
     const TernSettings* settings = TernManager::TernSettings();
-    return IsAdManager() && IsOnline() && TernManager::TernInitialized() && settings && settings->useBanner;
+    return settings && settings->useBanner;
 }
 
 void AdManager::ShowBanner() {
