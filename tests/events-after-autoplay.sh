@@ -14,9 +14,9 @@ rm -rf -- "$data" && mkdir -p -- "$data/store" || exit 1
 "$binary" --events --data-dir "$data/store" >"$data/events.txt" || exit 1
 cat "$data/events.txt"
 for expected in \
-    "GameAnalytics  design      OnSDKInitialized" "AppAnalytics   event       OnSDKInitialized" \
-    "GameAnalytics  design      TernSplashLoading" "AppAnalytics   event       TernSplashLoading" \
-    "GameAnalytics  design      open_rack" "AppAnalytics   event       Design                            parameter=open_rack"; do
+    "GameAnalytics  design                OnSDKInitialized" "AppAnalytics   event                 OnSDKInitialized" \
+    "GameAnalytics  design                TernSplashLoading" "AppAnalytics   event                 TernSplashLoading" \
+    "GameAnalytics  design                open_rack" "AppAnalytics   event                 Design                            parameter=open_rack"; do
     grep -qF "$expected" "$data/events.txt" || { echo "events: no line with '$expected'"; exit 1; }
 done
 "$binary" --events "$data/store/missing.jsonl" 2>"$data/missing.txt"
