@@ -87,6 +87,7 @@
 #include "game/production/factory_setup.h"
 #include "game/production/food_generator.h"
 #include "game/production/item.h"
+#include "game/decor/grass.h"
 
 namespace {
 
@@ -543,6 +544,17 @@ void RegisterFactories(engine::ComponentRegistry& registry) {
     registry.Add<Item>();
 }
 
+// ---- decorative grass
+void RegisterGrass(engine::ComponentRegistry& registry) {
+    registry.Add<GrassShaper>()
+        .Operation("Init", &GrassShaper::Init)
+        .Operation("updateBoundingBox", &GrassShaper::updateBoundingBox)
+        .Operation("updateGrassPoints", &GrassShaper::updateGrassPoints);
+    registry.Add<GrassGPUInstancing>().Operation("Rebuild", &GrassGPUInstancing::Rebuild);
+    registry.Add<Grass::Scripts::GrassTrample>();
+}
+// ---- end of decorative grass
+
 }  // namespace
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -567,6 +579,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterFactories(registry);
     // trucks
     RegisterTrucks(registry);
+    // decorative grass
+    RegisterGrass(registry);
 }
 
 const engine::ComponentRegistry& GameRegistry() {
