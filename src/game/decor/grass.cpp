@@ -1,5 +1,8 @@
 #include "game/decor/grass.h"
 
+#include <algorithm>
+#include <span>
+
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
@@ -101,9 +104,15 @@ void GrassGPUInstancing::Draw() {
     static const int32_t bendingId = engine::Shader::PropertyToID("_CollisionBending"),
                          colorId = engine::Shader::PropertyToID("_Color");
     mpb.SetColor(colorId, grassColor);
+    // A batch hands over its blades only: the unused zero transforms at the end of the last one
+    // would draw nothing, and copying them every frame costs headless runs their speed.
     for (size_t b = 0; b < ListOfMatrixArrays.size(); ++b) {
-        mpb.SetVectorArray(bendingId, ListOfCOllisionBendings[b]);
-        engine::Graphics::DrawMeshInstanced(grassMesh, 0, material, ListOfMatrixArrays[b], &mpb,
+        const size_t used = std::min(kBatchSize, grassPositions.size() - b * kBatchSize);
+        if (used == 0) continue;
+        const auto& bending = ListOfCOllisionBendings[b];
+        drawnBending_.assign(bending.begin(), bending.begin() + static_cast<std::ptrdiff_t>(used));
+        mpb.SetVectorArray(bendingId, drawnBending_);
+        engine::Graphics::DrawMeshInstanced(grassMesh, 0, material, std::span(ListOfMatrixArrays[b]).first(used), &mpb,
                                             engine::ShadowCastingMode::Off, false, 0);
     }
 }

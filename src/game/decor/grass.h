@@ -96,6 +96,8 @@ public:
 private:
     void Bend();
     void Draw();
+
+    std::vector<engine::Vector4> drawnBending_;  // the drawn part of a batch's vectors, reused
 };
 
 namespace Grass::Scripts {

@@ -119,6 +119,7 @@ TEST_F(GrassTest, PositionsMakeOneBatchMoreThanWholeThousands) {
     } cases[] = {{0, 1}, {999, 1}, {1000, 2}, {2000, 3}};
     for (const Case& c : cases) {
         auto* grass = Inactive("Grass")->AddComponent<GrassGPUInstancing>();  // no shaper: the positions as given
+        grass->grassMaterial = "LawnGrass";
         grass->grassPositions.assign(c.positions, Vector3{1, 0, 2});
         grass->Rebuild();
         ASSERT_EQ(grass->BatchCount(), c.batches) << c.positions << " positions";
@@ -129,6 +130,18 @@ TEST_F(GrassTest, PositionsMakeOneBatchMoreThanWholeThousands) {
         const engine::Matrix4x4& last = grass->ListOfMatrixArrays.back().back();
         EXPECT_EQ(last.GetPosition(), Vector3{}) << "the last batch ends in unused, zero transforms";
         EXPECT_EQ(last.at(3, 3), 0);
+        // Drawn: the blades only, 1000 a call; an empty last batch draws nothing.
+        engine::Graphics::ClearFrame();
+        grass->Update();
+        std::vector<engine::InstancedMesh> draws = Draws();
+        ASSERT_EQ(draws.size(), (c.positions + GrassGPUInstancing::kBatchSize - 1) / GrassGPUInstancing::kBatchSize);
+        size_t drawn = 0;
+        for (const auto& draw : draws) {
+            EXPECT_LE(draw.matrices.size(), GrassGPUInstancing::kBatchSize);
+            EXPECT_EQ(draw.properties.GetVectorArray("_CollisionBending").size(), draw.matrices.size());
+            drawn += draw.matrices.size();
+        }
+        EXPECT_EQ(drawn, c.positions);
     }
 }
 
@@ -145,14 +158,13 @@ TEST_F(GrassTest, EachFrameDrawsEveryBatchUnshadowedWithUprightBlades) {
     EXPECT_EQ(batch.castShadows, engine::ShadowCastingMode::Off);
     EXPECT_FALSE(batch.receiveShadows);
     EXPECT_EQ(batch.layer, 0);
-    ASSERT_EQ(batch.matrices.size(), GrassGPUInstancing::kBatchSize);
+    ASSERT_EQ(batch.matrices.size(), 8u);
     EXPECT_EQ(batch.matrices[4].GetPosition(), grass->grassPositions[4]);
     EXPECT_EQ(batch.matrices[4].at(0, 0), 1) << "identity rotation, scale 1";
     const auto& bending = batch.properties.GetVectorArray("_CollisionBending");
-    ASSERT_EQ(bending.size(), GrassGPUInstancing::kBatchSize);
+    ASSERT_EQ(bending.size(), 8u);
     EXPECT_EQ(bending[0], (engine::Vector4{0, 1, 0, 0}));
     EXPECT_EQ(bending[7], (engine::Vector4{0, 1, 0, 0}));
-    EXPECT_EQ(bending[8], (engine::Vector4{})) << "past the last blade";
     EXPECT_EQ(batch.properties.GetColor("_Color"), grass->grassColor);
 }
 
