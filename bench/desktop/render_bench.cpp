@@ -2,7 +2,8 @@
 // animals with their shadows, produce stacks, see-through zone rings) and 20 texts, at 540x960,
 // under Xvfb's software GL. The shapes outside the camera's view are culled, not drawn: the
 // summary prints how many were drawn and culled, as counted by the renderer in the run. Without a
-// display the benchmark is skipped with a note.
+// display the benchmark is skipped with a note. A second farm frame carries a lawn of about 50,000
+// grass blades from the game's own scan (GrassShaper, GrassGPUInstancing), and the scan is timed.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,10 +16,13 @@
 #include "app/desktop/window.h"
 #include "app/desktop/window_bridge.h"
 #include "common/report.h"
+#include "game/decor/grass.h"
 #include "platform/anim/animator.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -178,6 +182,92 @@ void BM_StepAndRenderFarmFrame(benchmark::State& state) {
     Engine::Get().Reset();
 }
 BENCHMARK(BM_StepAndRenderFarmFrame)->Unit(benchmark::kMillisecond);
+
+// ---- decorative grass: the same farm with a lawn of about 50,000 blades over it
+
+constexpr int32_t kLawnLayer = 8;
+
+// A lawn of 44 x 45.4 under the farm, scanned every 0.2 (221 columns of 228 rays, all hitting its
+// ground box): the instances come from the game's own scan.
+GrassGPUInstancing* AddLawn() {
+    GameObject* ground = GameObject::Create("LawnGround");
+    ground->SetLayer(kLawnLayer);
+    ground->transform()->SetPosition({0, -0.12f, 4});
+    ground->AddComponent<BoxCollider>()->SetSize({46, 0.2f, 48});
+    Physics::SyncTransforms();
+    GameObject* lawn = Engine::Get().CreateObject("Lawn", nullptr, SceneMembership::Scene, false);
+    lawn->transform()->SetPosition({0, 0, 4});
+    auto* area = lawn->AddComponent<Shape>();
+    area->kind = ShapeKind::Plane;
+    area->size = {44, 1, 45.4f};
+    area->color = {0.42f, 0.72f, 0.27f, 1};
+    auto* shaper = lawn->AddComponent<GrassShaper>();
+    auto* grass = lawn->AddComponent<GrassGPUInstancing>();
+    shaper->grassPlacementLayer = 1 << kLawnLayer;
+    shaper->targetGrassSpawner = grass;
+    grass->grassShaper = shaper;
+    grass->grassMaterial = "LawnGrass";
+    lawn->SetActive(true);
+    return grass;
+}
+
+// The full placement scan and the batches made from it.
+void BM_RebuildGrass(benchmark::State& state) {
+    Engine::Get().Reset();
+    GrassGPUInstancing* grass = AddLawn();
+    for (auto _ : state) grass->Rebuild();
+    state.counters["instances"] = double(grass->grassPositions.size());
+    state.counters["batches"] = double(grass->BatchCount());
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_RebuildGrass)->Unit(benchmark::kMicrosecond);
+
+// The farm frame with the lawn's blades drawn, the farmer trampling them at its centre.
+void BM_RenderFarmFrameWithGrass(benchmark::State& state) {
+    Desktop* d = OpenDesktop();
+    if (!d->ok) {
+        state.SkipWithError(d->error.c_str());
+        return;
+    }
+    BuildFarm();
+    GrassGPUInstancing* grass = AddLawn();
+    MaterialLibrary::Get("LawnGrass")->SetVector("_Trample", {0, 0, 2, 1.2f});
+    Engine::Get().Step(Engine::kHeadlessFrame);  // the frame that records the grass draws
+    using Clock = std::chrono::steady_clock;
+    Clock::duration submit{}, finish{};
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        d->view->Draw(kWidth, kHeight);
+        Clock::time_point submitted = Clock::now();
+        glFinish();
+        submit += submitted - start;
+        finish += Clock::now() - submitted;
+    }
+    auto perFrameMs = [&state](Clock::duration total) {
+        return std::chrono::duration<double, std::milli>(total).count() / double(state.iterations());
+    };
+    state.counters["submit_ms"] = perFrameMs(submit);
+    state.counters["raster_ms"] = perFrameMs(finish);
+    state.counters["culled"] = d->renderer.culledShapes();
+    state.counters["instances"] = double(grass->grassPositions.size());
+    state.counters["instances_drawn"] = double(d->view->counts().instances);
+    state.counters["draw_calls"] = d->renderer.drawCalls();
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_RenderFarmFrameWithGrass)->Unit(benchmark::kMillisecond);
+
+bench::Summary grassSummary([](const bench::Results& r) {
+    if (r.Has("BM_RebuildGrass")) {
+        bench::Figure("grass_rebuild_us", r.NanosPerIteration("BM_RebuildGrass") / 1e3, "us");
+        bench::Figure("grass_instances", r.Counter("BM_RebuildGrass", "instances"), "blades");
+    }
+    if (!r.Has("BM_RenderFarmFrameWithGrass")) return;
+    bench::Figure("render_frame_ms_grass", r.NanosPerIteration("BM_RenderFarmFrameWithGrass") / 1e6, "ms");
+    bench::Figure("render_grass_instances_drawn", r.Counter("BM_RenderFarmFrameWithGrass", "instances_drawn"), "blades");
+    bench::Figure("render_grass_submit_ms", r.Counter("BM_RenderFarmFrameWithGrass", "submit_ms"), "ms");
+    bench::Figure("render_grass_raster_ms", r.Counter("BM_RenderFarmFrameWithGrass", "raster_ms"), "ms");
+    bench::Figure("render_grass_shapes_culled", r.Counter("BM_RenderFarmFrameWithGrass", "culled"), "shapes");
+});
 
 bench::Summary summary([](const bench::Results& r) {
     if (!r.Has("BM_RenderFarmFrame")) {

@@ -341,6 +341,15 @@ size_t Renderer::SlotFor(MeshKind kind, const Mat4& model, float& depth) const {
     return Slot(kind, pixels < kCoarseBelowPixels ? 1 : 0);
 }
 
+bool Renderer::CullSphere(engine::Vector3 centre, float radius) {
+    for (const engine::Vector4& p : frustum_)
+        if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) {
+            ++culled_;
+            return true;
+        }
+    return false;
+}
+
 Renderer::Instance Renderer::MakeInstance(const Mat4& model, engine::Color color, ShapeStyle style) {
     Instance instance;
     CopyRows(model, instance.rows);

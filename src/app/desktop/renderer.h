@@ -114,6 +114,9 @@ public:
     // A software GL (llvmpipe) pays dearly for them: bench_desktop's render_frame_ms shows how much.
     void SetSamples(int wanted);
     int culledShapes() const { return culled_; }
+    // Whether a sphere lies wholly outside the camera's view; counted as a culled shape when it
+    // does. Many copies of a shape (grass blades) are left out this way before they are posed.
+    bool CullSphere(engine::Vector3 centre, float radius);
     size_t triangles() const { return triangles_; }  // 3D triangles sent to the GL (before face culling)
     int width() const { return width_; }
     int height() const { return height_; }

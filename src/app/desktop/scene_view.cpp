@@ -37,6 +37,8 @@ constexpr float kDefaultShadowRadius = 0.45f;
 // A grass tuft mesh is one unit tall; the instanced transforms place it at scale 1.
 constexpr Vector3 kTuftSize{0.35f, 0.3f, 0.35f};
 constexpr float kTrampleLean = 0.9f;
+// The farthest a posed tuft reaches from its centre: its size, leaning fully and bent by its vector.
+constexpr float kTuftReach = 1.5f;
 // World units per label unit: a label's font size of 10 is one world unit tall.
 constexpr float kLabelUnit = 0.1f;
 constexpr Color kLabelShadow{0, 0, 0, 0.55f};
@@ -365,6 +367,8 @@ void SceneView::DrawInstanced(const engine::InstancedMesh& batch) {
         const engine::Matrix4x4& m = batch.matrices[i];
         // Unused entries of an instance array are zero matrices: nothing to draw.
         if (m.at(3, 3) == 0 && m.at(0, 0) == 0 && m.at(1, 1) == 0 && m.at(2, 2) == 0) continue;
+        // A blade out of view is left out before it is posed (a lawn holds tens of thousands).
+        if (tuft && renderer_.CullSphere(m.GetPosition() + Vector3{0, kTuftSize.y * 0.5f, 0}, kTuftReach)) continue;
         Mat4 model = ToMat4(m);
         if (tuft) {
             // Blades lean away from the trampling object inside its radius, and by their own bend vector.

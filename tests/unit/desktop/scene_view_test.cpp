@@ -370,5 +370,17 @@ TEST_F(SceneViewTest, RecordedGrassBendsAwayFromTheTrampler) {
     EXPECT_GT(bentY, uprightY);
 }
 
+TEST_F(SceneViewTest, GrassOutOfViewIsLeftOutAsCulled) {
+    MakeShape("Ground", ShapeKind::Plane, {}, {40, 1, 40}, kGround);
+    MakeCamera({0, 0.5f, -3}, {0, 0.3f, 0});
+    MakeSun();
+    OpenWindow(270, 480);
+    GameObject::Create("Seen")->AddComponent<TuftPlanter>()->at = {0.3f, 0, 0};
+    GameObject::Create("Behind")->AddComponent<TuftPlanter>()->at = {0, 0, -20};
+    DrawFrame();
+    EXPECT_EQ(view_->counts().instances, 1) << "only the tuft in front of the camera";
+    EXPECT_GE(renderer_->culledShapes(), 1);
+}
+
 }  // namespace
 }  // namespace desktop_test
