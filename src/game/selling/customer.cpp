@@ -8,6 +8,7 @@
 #include "game/selling/customer_collecting_controller.h"
 #include "game/selling/customer_manager.h"
 #include "platform/core/random.h"
+#include "platform/core/time.h"
 
 namespace {
 
@@ -50,6 +51,12 @@ int32_t Customer::StackCount() const {
 
 void Customer::CheckProduct() {
     if (requiredText) requiredText->text = std::to_string(requiredItems - StackCount());
+    waitingSince_ = -1;  // an item taken ends the wait
+    waitShown_ = false;
+    if (customerType == CustomerType::TakeAway && StackCount() >= requiredItems && !satisfiedShown_) {
+        satisfiedShown_ = true;
+        ShowEmotion(EmojiType::happy);
+    }
     if (StackCount() >= kCarryingFrom) {
         customerState = CustomerState::idleStacking;
         if (animatorController) animatorController->PlayCarryStill(true);
@@ -71,6 +78,7 @@ void Customer::LateUpdate() {
     bool arrived = Arrived();
     if (customerType == CustomerType::TakeAway) {
         ShowWalking(arrived);
+        WatchTheWait(arrived && !full);
         // A full customer back at its spawn point is done, whatever pose it carries.
         if (arrived && full && CustomerManager::instance) CustomerManager::instance->DestroyTheCustomer(this, cCs.get());
     }
@@ -92,7 +100,35 @@ void Customer::ShowWalking(bool arrived) {
     }
 }
 
+void Customer::ShowEmotion(EmojiType type) {
+    if (auto* emitter = GetComponent<_EmojiController>()) emitter->PlayEmojis(type);
+}
+
+void Customer::WatchTheWait(bool waiting) {
+    if (!waiting) {
+        waitingSince_ = -1;
+        waitShown_ = false;
+        return;
+    }
+    const double now = engine::Time::time();
+    if (waitingSince_ < 0) waitingSince_ = now;
+    if (!waitShown_ && now - waitingSince_ >= kLongWaitSeconds) {
+        waitShown_ = true;
+        ShowEmotion(EmojiType::sad);
+    }
+}
+
+engine::Routine Customer::ComplainOfAnEmptyTable() {
+    co_await engine::WaitForSeconds{kEmptyTableSeconds};
+    if (!ate_ && !leftTable) ShowEmotion(EmojiType::angry);
+}
+
 void Customer::SitToTable() {
+    // Entering the table's volume again while seated is no new sitting down.
+    if (customerState != CustomerState::SitIdle && customerState != CustomerState::SitEating) {
+        ate_ = false;
+        StartCoroutine(ComplainOfAnEmptyTable());
+    }
     SetMoving(false);
     if (player) player->SetEnabled(false);
     customerState = CustomerState::SitIdle;
@@ -113,6 +149,7 @@ void Customer::LeaveTheTable() {
 void Customer::EnableEating(bool start) {
     SetEating(start);
     if (start) {
+        ate_ = true;
         customerState = CustomerState::SitEating;
         if (animatorController) animatorController->PlayEating(true);
         StartCoroutine(EatFor(kEatingSeconds));

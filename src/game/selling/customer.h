@@ -4,12 +4,16 @@
 // customer (DineIn) walks to its booked seat, sits, eats what the table offers and, once its batch
 // has eaten its quota, walks away. Where to walk each frame comes from its brain (ICollectable);
 // payment is made by the area an item is taken from, not by the customer.
+// Its emoji emitter, when it carries one, shows how it feels: happy once it got everything it
+// wanted, sad after waiting long at a rack with nothing to take, angry when its table stays empty
+// long after it sat down.
 #include <cstdint>
 
 #include "game/carry/stacking_controller.h"
 #include "game/player/animator_controller.h"
 #include "game/player/ianimator.h"
 #include "game/selling/i_customer.h"
+#include "game/selling/emoji.h"
 #include "game/selling/i_drop_area.h"
 #include "platform/core/component.h"
 #include "platform/core/field_rules.h"
@@ -35,6 +39,8 @@ public:
 
     static constexpr float kEatingSeconds = 5;
     static constexpr float kSettleSeconds = 2;  // after start, before the walk gets its own rhythm
+    static constexpr float kLongWaitSeconds = 8;     // at a rack with nothing taken: sad
+    static constexpr float kEmptyTableSeconds = 6;   // seated with nothing to eat: angry
 
     // Used by the direct-ordering operations only.
     engine::Ref<engine::Transform> destination;
@@ -111,12 +117,20 @@ public:
 private:
     bool Arrived() const;
     void ShowWalking(bool arrived);
+    void ShowEmotion(EmojiType type);
+    // A pick-up customer standing still, still wanting: sad once the wait has lasted long.
+    void WatchTheWait(bool waiting);
+    engine::Routine ComplainOfAnEmptyTable();
     engine::Routine SettleIn();
     engine::Routine EatFor(float seconds);
     engine::Routine TakeUntilSatisfied();
 
     bool moving_ = false;
     bool eating_ = false;
+    bool satisfiedShown_ = false;
+    double waitingSince_ = -1;  // game time it began to wait without taking anything; -1: not waiting
+    bool waitShown_ = false;
+    bool ate_ = false;          // since it last sat down
 };
 
 // The two kinds as the templates name them; they differ only in their authored settings.

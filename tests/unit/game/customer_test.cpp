@@ -197,4 +197,28 @@ TEST_F(CustomerTest, FromTheSecondItemOnTheCustomerTakesTheCarryingPose) {
     EXPECT_TRUE(customer->animatorController->GetCarryStillState());
 }
 
+TEST_F(CustomerTest, APickUpCustomerIsSadAfterALongWaitAtAnEmptyRackAndHappyOnceItHasEverything) {
+    Managers();
+    engine::GameObject* buyer = PickupTemplate("Buyer", ProductScript::Type::milkBottle, 3);
+    AddFeelings(buyer);
+    customers->customerPrefab = {buyer};
+    Rack* rack = MilkRack();
+    rack->gameObject()->SetActive(true);
+    Frame();
+    Customer* first = LiveCustomers().front();
+    ASSERT_TRUE(StepUntil([&] { return first->transform()->position().x > 5 && first->customerState == Customer::CustomerState::idle; }, 20))
+        << "it walks to the empty rack and stands there";
+    Seconds(Customer::kLongWaitSeconds - 1);
+    EXPECT_TRUE(Feelings(first).empty()) << "a short wait shows nothing";
+    Seconds(1.5f);
+    EXPECT_EQ(Feelings(first), std::vector<std::string>{"emoji-sad"});
+    Seconds(Customer::kLongWaitSeconds);
+    EXPECT_EQ(Feelings(first), std::vector<std::string>{"emoji-sad"}) << "once per wait";
+
+    Stock(rack, 8);
+    const int demand = first->requiredItems;
+    ASSERT_TRUE(StepUntil([&] { return first->StackCount() == demand; }, 20));
+    EXPECT_EQ(Feelings(first), (std::vector<std::string>{"emoji-sad", "emoji-happy"})) << "it got everything";
+}
+
 }  // namespace

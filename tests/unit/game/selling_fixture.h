@@ -17,11 +17,13 @@
 #include "game/selling/customer_seating_controller.h"
 #include "game/selling/drop_area.h"
 #include "game/selling/drop_able_area_manager.h"
+#include "game/selling/emoji.h"
 #include "game_fixture.h"
 #include "level_scene.h"
 #include "platform/core/engine.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
+#include "platform/visual/particle_system.h"
 #include "platform/tween/tween_animation.h"
 #include "platform/ui/text.h"
 
@@ -158,6 +160,24 @@ protected:
         customer->requiredItems = 2;
         customer->player = root->GetComponent<engine::NavMeshAgent>();
         return root;
+    }
+
+    // Gives a customer template an emoji emitter over its head that knows every feeling it shows.
+    static void AddFeelings(engine::GameObject* root) {
+        engine::GameObject* burst = TemplateObject("Burst");
+        burst->AddComponent<engine::ParticleSystem>()->main.loop = false;
+        auto* container = root->AddComponent<EmojiContainer>();
+        container->emojiPrefab = burst;
+        container->emojiData = {{EmojiType::happy, {"emoji-happy"}}, {EmojiType::sad, {"emoji-sad"}}, {EmojiType::angry, {"emoji-angry"}}};
+        root->AddComponent<_EmojiController>()->posToGens = {engine::GameObject::Create("EmojiPoint", root->transform())->transform()};
+    }
+    // The pictures of the bursts over a customer so far, oldest first.
+    static std::vector<std::string> Feelings(const Customer* customer) {
+        std::vector<std::string> pictures;
+        engine::Transform* point = customer->GetComponent<_EmojiController>()->posToGens[0].get();
+        for (int i = 0; i < point->childCount(); ++i)
+            pictures.push_back(point->GetChild(i)->GetComponent<engine::ParticleSystem>()->material()->mainTexture());
+        return pictures;
     }
 
     // Customers alive now (spawned and not removed).

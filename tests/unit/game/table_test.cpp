@@ -177,4 +177,30 @@ TEST_F(TableTest, TheAngrySignShowsWhileTheWholeBatchIsBookedSomeoneSitsAndThere
     EXPECT_FALSE(sign->activeSelf()) << "not the whole batch booked";
 }
 
+TEST_F(TableTest, ADinerIsAngryWhenItsTableStaysEmptyLongAfterItSatDown) {
+    struct Case {
+        const char* table;
+        bool food;
+        bool angry;
+    } cases[] = {{"food on the table", true, false}, {"the table empty", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        engine::Engine::Get().Reset();
+        engine::PrefStore::DeleteAll();
+        scene = game_test::LevelScene::Build();
+        Table* table = MakeTable(2);
+        AddFeelings(customers->customerPrefab[0].get());
+        table->gameObject()->SetActive(true);
+        Frame();
+        SeatAll(table);
+        if (c.food) Stock(table, 6);
+        Seconds(Customer::kEmptyTableSeconds - 0.5f);
+        for (Customer* diner : Booked(table)) EXPECT_TRUE(Feelings(diner).empty()) << "not yet";
+        Seconds(1);
+        for (Customer* diner : Booked(table))
+            EXPECT_EQ(Feelings(diner), c.angry ? std::vector<std::string>{"emoji-angry"} : std::vector<std::string>{});
+    }
+}
+
 }  // namespace
+
