@@ -39,6 +39,13 @@ struct UnreadableFile {
     std::string reason;
 };
 
+// Raised by a read-only handle on a file that a writer killed mid-transaction left with a hot
+// rollback journal or a write-ahead log without its index: only a handle that may write can apply
+// or rebuild those. Never leaves this file.
+struct NeedsWriter {
+    int rc;
+};
+
 bool IsCorruption(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -137,6 +144,7 @@ public:
     void Check(int rc, const char* step) const {
         if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) return;
         if (IsCorruption(rc)) throw UnreadableFile{db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc)};
+        if (rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY) throw NeedsWriter{rc};
         Fail(rc, step);
     }
 
@@ -167,23 +175,7 @@ public:
     // Opens the file and loads every row into `cache`. Throws UnreadableFile when the file is not a
     // preferences database, PrefStoreError for every other reason it cannot be used.
     Connection(const fs::path& file, const PrefOptions& options, Cache& cache)
-        : handle_(Inspected(file, options), options.read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                  options) {
-        if (options.read_only) {
-            handle_.CheckReadable();
-        } else {
-            PrepareForWriting();
-            if (handle_.CountTables() == 0) handle_.Exec(kCreateTable, "create the table in");
-        }
-        Load(cache);
-        // Prepared read-only too: writes then fail inside SQLite as on a read-only disk.
-        upsert_ = handle_.Prepare(kUpsert);
-        delete_ = handle_.Prepare(kDelete);
-        delete_all_ = handle_.Prepare(kDeleteAll);
-        begin_ = handle_.Prepare("BEGIN IMMEDIATE");
-        commit_ = handle_.Prepare("COMMIT");
-        rollback_ = handle_.Prepare("ROLLBACK");
-    }
+        : Connection(file, options, cache, options.read_only || CheckedBeforeWriting(file, options)) {}
 
     // Each returns SQLITE_OK or the error; FailureText() then says what went wrong.
     int Upsert(std::string_view key, const PrefValue& value) {
@@ -212,12 +204,47 @@ public:
     const std::string& FailureText() const { return failure_text_; }
 
 private:
+    // `checked`: the file already passed the read-only look (or the store only reads).
+    Connection(const fs::path& file, const PrefOptions& options, Cache& cache, bool checked)
+        : handle_(file, options.read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, options) {
+        if (options.read_only) {
+            CheckReadableReadOnly();
+        } else {
+            PrepareForWriting();
+            if (!checked) handle_.CheckReadable();
+            if (handle_.CountTables() == 0) handle_.Exec(kCreateTable, "create the table in");
+        }
+        Load(cache);
+        // Prepared read-only too: writes then fail inside SQLite as on a read-only disk.
+        upsert_ = handle_.Prepare(kUpsert);
+        delete_ = handle_.Prepare(kDelete);
+        delete_all_ = handle_.Prepare(kDeleteAll);
+        begin_ = handle_.Prepare("BEGIN IMMEDIATE");
+        commit_ = handle_.Prepare("COMMIT");
+        rollback_ = handle_.Prepare("ROLLBACK");
+    }
+
     // An existing file is checked through a read-only handle first: closing a handle that may write
     // lets SQLite delete or rewrite the -wal file, which must move aside untouched if the file is bad.
-    static const fs::path& Inspected(const fs::path& file, const PrefOptions& options) {
+    // A file a killed writer left half-written cannot be read that way; it is left to the writing
+    // handle to repair and check (false), as SQLite does for every writer that finds one.
+    static bool CheckedBeforeWriting(const fs::path& file, const PrefOptions& options) {
         std::error_code error;
-        if (!options.read_only && fs::exists(file, error)) Handle(file, SQLITE_OPEN_READONLY, options).CheckReadable();
-        return file;
+        if (!fs::exists(file, error)) return false;
+        try {
+            Handle(file, SQLITE_OPEN_READONLY, options).CheckReadable();
+            return true;
+        } catch (const NeedsWriter&) {
+            return false;
+        }
+    }
+
+    void CheckReadableReadOnly() {
+        try {
+            handle_.CheckReadable();
+        } catch (const NeedsWriter& needs_writer) {
+            handle_.Fail(needs_writer.rc, "read");
+        }
     }
 
     void PrepareForWriting() {

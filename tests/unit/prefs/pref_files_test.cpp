@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <cctype>
 #include <csignal>
@@ -299,6 +300,38 @@ TEST(PrefFilesTest, AnEmptyFileIsANewStoreNotACorruptOne) {
     EXPECT_EQ(store.MovedAsidePath(), "");
     store.SetInt("OneTime", 1);
     EXPECT_EQ(store.LastError(), "");
+}
+
+// A game killed while it writes in rollback-journal mode (as on the first start, before the store
+// switches to its write-ahead log) leaves a hot journal that only a writer may apply: the next
+// start rolls the half-written transaction back and keeps what was committed before it.
+TEST(PrefFilesTest, AHotJournalLeftByAKilledWriterIsRolledBackNotAnError) {
+    TempDir dir;
+    {
+        PrefDatabase store(dir.path());
+        store.SetInt("kept", 7);
+        store.CommitFrame();
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        RawConnection raw(dir / "prefs.db");
+        raw.Exec("PRAGMA journal_mode = DELETE");
+        raw.Exec("PRAGMA cache_size = 1");  // spill changed pages into the file mid-transaction
+        raw.Exec("BEGIN");
+        for (int i = 0; i < 500; ++i)
+            raw.Exec("INSERT INTO prefs VALUES ('lost" + std::to_string(i) + "', 3, '" + std::string(200, 'x') + "')");
+        _exit(0);  // dies with the transaction open, as a killed process does
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(fs::exists(dir / "prefs.db-journal")) << "the fixture should leave a hot journal";
+
+    PrefDatabase store(dir.path());
+    EXPECT_EQ(store.MovedAsidePath(), "");
+    EXPECT_EQ(store.Entries(), (std::vector<PrefEntry>{{"kept", 7}}));
+    EXPECT_FALSE(fs::exists(dir / "prefs.db-journal"));
 }
 
 TEST(PrefFilesTest, ReadOnlyOpenReportsACorruptFileAndLeavesIt) {
