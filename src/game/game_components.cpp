@@ -85,6 +85,13 @@
 #include "game/production/factory_in_trigger.h"
 #include "game/production/factory_out_trigger.h"
 #include "game/production/factory_setup.h"
+// Rewards: the HUD's offers, the working day, roaming gifts, daily cash and the shop.
+#include "game/rewards/cash_reward_3d.h"
+#include "game/rewards/counter_script.h"
+#include "game/rewards/rewarded_ad_button.h"
+#include "game/rewards/rv_rewards.h"
+#include "game/rewards/shop_manager.h"
+#include "game/rewards/timer_ad.h"
 #include "game/production/food_generator.h"
 #include "game/production/item.h"
 #include "game/decor/grass.h"
@@ -555,6 +562,38 @@ void RegisterGrass(engine::ComponentRegistry& registry) {
 }
 // ---- end of decorative grass
 
+void RegisterRewards(engine::ComponentRegistry& registry) {
+    registry.Add<RV_RewardsController>().Operation("EnableReward", &RV_RewardsController::EnableReward);
+    registry.Add<UI_RVCashReward>().Operation("OnRV", &UI_RVCashReward::OnRV);
+    registry.Add<UI_RVPlayerBoost>().Operation("OnRV", &UI_RVPlayerBoost::OnRV);
+    registry.Add<UI_RVPlayerStack2X>().Operation("OnRV", &UI_RVPlayerStack2X::OnRV);
+    registry.Add<RVRewardButton>()
+        .Operation("OnRV", &RVRewardButton::OnRV)
+        .Operation("ResetButton", &RVRewardButton::ResetButton);
+    registry.Add<RVRewardCash>();
+    registry.Add<RewardedAdButton>().Operation("ShowAd", &RewardedAdButton::ShowAd);
+    registry.Add<TimerAd>()
+        .Operation("ResetAdTimer", &TimerAd::ResetAdTimer)
+        .Operation("ResetAdTimerHere", &TimerAd::ResetAdTimerHere)
+        .Operation("OnContinue", &TimerAd::OnContinue)
+        .Operation("On3X", &TimerAd::On3X)
+        .Operation("LevelTransfering", &TimerAd::LevelTransfering)
+        .Operation("SetPause", &TimerAd::SetPause)
+        .Operation("Init", &TimerAd::Init);
+    registry.Add<CashReward3DController>()
+        .Operation("Init", &CashReward3DController::Init)
+        .Operation("EnableRandom3DReward", &CashReward3DController::EnableRandom3DReward);
+    registry.Add<CashRewardTrigger3D>().Operation("Init", &CashRewardTrigger3D::Init);
+    registry.Add<CashReward3DCanvas>()
+        .Operation("OnCollect", &CashReward3DCanvas::OnCollect)
+        .Operation("OnReject", &CashReward3DCanvas::OnReject);
+    registry.Add<CounterScript>()
+        .Operation("FreeCash", &CounterScript::FreeCash)
+        .Operation("StartTimer", &CounterScript::StartTimer)
+        .Operation("HideTimer", &CounterScript::HideTimer);
+    registry.Add<ShopManager>().Operation("BuyCashAd", &ShopManager::BuyCashAd);
+}
+
 }  // namespace
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -581,6 +620,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterTrucks(registry);
     // decorative grass
     RegisterGrass(registry);
+    // rewards
+    RegisterRewards(registry);
 }
 
 const engine::ComponentRegistry& GameRegistry() {

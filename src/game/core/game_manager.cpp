@@ -4,6 +4,8 @@
 #include "game/core/saved_keys.h"
 #include "game/core/ui_manager.h"
 #include "game/progression/onboarding_controller.h"
+#include "game/rewards/cash_reward_3d.h"
+#include "game/rewards/rv_rewards.h"
 #include "game/selling/truck_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -11,6 +13,16 @@
 #include "sdk/monetization/ad_manager.h"
 
 using Tern::Monetization::AdManager;
+
+namespace {
+
+// The HUD's offers show (one by one on a first device) and the roaming gifts' timer starts.
+void StartRewards() {
+    if (RV_RewardsController::instance) RV_RewardsController::instance->EnableReward();
+    if (CashReward3DController::instance) CashReward3DController::instance->Init();
+}
+
+}  // namespace
 
 void GameManager::Awake() {
     instance = this;
@@ -21,6 +33,7 @@ void GameManager::Start() {
     Init();
     AdManager::StartTimerAd();
     AdManager::ShowBanner();
+    StartRewards();
     // Guidance shows only in the first level scene ever started on this device.
     if (engine::PrefStore::GetInt(SavedKeys::kOneTime, 0) != 0) {
         if (OnBoardingController::instance)

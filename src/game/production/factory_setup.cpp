@@ -2,6 +2,7 @@
 
 #include "game/core/saved_keys.h"
 #include "game/progression/upgrades_manager.h"
+#include "game/rewards/timer_ad.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
 
@@ -59,7 +60,7 @@ void FactorySetup::SelectIcecream(int32_t id) { Choose(id); }
 void FactorySetup::SelectIcecreamAd(int32_t id) {
     engine::Log::Debug("Player receives reward");
     Choose(id);
-    // The ad-break timer panel (TimerAd.ResetAdTimer) is set back to full here once the rewards land.
+    if (TimerAd::instance) TimerAd::instance->ResetAdTimer();
 }
 
 void FactorySetup::EnableSelectionCanvas(bool value) { SetActive(selectionCanvas.get(), value); }

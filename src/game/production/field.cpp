@@ -4,6 +4,7 @@
 #include "game/core/saved_keys.h"
 #include "game/production/fields_manager.h"
 #include "game/progression/upgrades_manager.h"
+#include "game/rewards/timer_ad.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
 #include "sdk/analytics/analytics_manager.h"
@@ -92,8 +93,7 @@ void CorpSetup::SelectCropAd(int32_t id) {
     CloseSelection();
     OpenCrop();
     EnableCropArea(true);
-    // The ad-break timer panel (TimerAd.ResetAdTimer) is set back to full here; that joins with the
-    // working-day timer.
+    if (TimerAd::instance) TimerAd::instance->ResetAdTimer();
 }
 
 // ---------------------------------------------------------------- GrassFieldSetup
@@ -133,8 +133,7 @@ void GrassFieldSetup::SelectGrassAd(int32_t id) {
         if (!self) return;
         engine::Log::Debug("Player receives reward");
         self->ChooseGrass(id);
-        // The ad-break timer panel (TimerAd.ResetAdTimer) is set back to full here; that joins with
-        // the working-day timer.
+        if (TimerAd::instance) TimerAd::instance->ResetAdTimer();
     });
 }
 

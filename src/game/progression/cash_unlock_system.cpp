@@ -7,6 +7,7 @@
 #include "game/progression/unlock_cash_animation.h"
 #include "game/progression/unlocking_dependencies.h"
 #include "game/progression/upgrades_manager.h"
+#include "game/rewards/timer_ad.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -274,7 +275,6 @@ void CashUnlockSystem::AdTimer() {
                                if (!self) return;
                                engine::Log::Debug("Player receives reward");
                                self->SetUnlocked();
-                               // The ad-break timer panel (TimerAd.ResetAdTimer) is set back to full
-                               // here; that joins with the working-day timer.
+                               if (TimerAd::instance) TimerAd::instance->ResetAdTimer();
                            });
 }

@@ -3,6 +3,7 @@
 #include "game/core/loading_overlays.h"
 #include "game/core/saved_keys.h"
 #include "game/progression/upgrades_manager.h"
+#include "game/rewards/timer_ad.h"
 #include "platform/data/scene_manager.h"
 #include "platform/prefs/pref_store.h"
 
@@ -27,7 +28,7 @@ UIMapButton* MapCanvasScript::ButtonOf(int32_t farm) const {
 }
 
 void MapCanvasScript::OpenMap() {
-    // The ad-break timer's pause (TimerAd.pause = true) joins here with the rewards.
+    if (TimerAd::instance) TimerAd::instance->SetPause(true);
     _currentLevelNo = engine::PrefStore::GetInt(SavedKeys::kMainLevelNo, 0);
     SetShown(mapPanel, true);
     for (const MapFarmDetail& farm : AllFarmDetails)
@@ -45,7 +46,7 @@ void MapCanvasScript::OpenMap() {
 }
 
 void MapCanvasScript::CloseMap() {
-    // The ad-break timer's pause ends here (TimerAd.pause = false) with the rewards.
+    if (TimerAd::instance) TimerAd::instance->SetPause(false);
     SetShown(mapPanel, false);
     SetShown(entryPanel, false);
     SetShown(lockedPanel, false);

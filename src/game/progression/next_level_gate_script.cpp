@@ -7,6 +7,7 @@
 #include "game/player/player_controller.h"
 #include "game/progression/cash_unlock_system.h"
 #include "game/progression/upgrades_manager.h"
+#include "game/rewards/timer_ad.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
 
@@ -54,7 +55,7 @@ engine::Routine NextLevelGateScript::ResumeWalkOut() {
 
 engine::Routine NextLevelGateScript::WalkOut() {
     if (UiManager::instance) UiManager::instance->EnableJoystick(false);
-    // The ad-break timer's TimerAd.LevelTransfering(true) joins here with the rewards.
+    if (TimerAd::instance) TimerAd::instance->LevelTransfering(true);
     PlayerController* farmer = PlayerController::instance.get();
     if (farmer && cashSystem) farmer->MoveToNextLevel(cashSystem->transform(), kToZoneSeconds);
     co_await engine::WaitForSeconds{kStepWait};
@@ -72,7 +73,7 @@ engine::Routine NextLevelGateScript::WalkOut() {
         engine::Log::Error("NextLevelGateScript: no LevelManager to count the farm as completed");
     co_await engine::WaitForSeconds{kCoveredWait};
 
-    // The ad-break timer's TimerAd.LevelTransfering(false) joins here with the rewards.
+    if (TimerAd::instance) TimerAd::instance->LevelTransfering(false);
     if (DontReload::instance)
         DontReload::instance->GotoNextScene();
     else

@@ -2,6 +2,7 @@
 
 #include "game/core/saved_keys.h"
 #include "game/progression/upgrades_manager.h"
+#include "game/rewards/timer_ad.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
 
@@ -39,7 +40,7 @@ void TableSetup::SelectTable(int32_t id) {
 
 void TableSetup::SelectTableAd(int32_t id) {
     SelectTable(id);
-    // TimerAd::instance->ResetAdTimer() joins here once the ad-break timer panel exists.
+    if (TimerAd::instance) TimerAd::instance->ResetAdTimer();
 }
 
 void TableSetup::EnableSelectionCanvas(bool value) {
