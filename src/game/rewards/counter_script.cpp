@@ -109,7 +109,8 @@ void CounterScript::Update() {
         Unlock();
         return;
     }
-    auto left = std::chrono::duration_cast<std::chrono::seconds>(end - now).count();
+    // Whole seconds rounded up: the label never reads 00:00:00 while the lock still runs.
+    auto left = std::chrono::ceil<std::chrono::seconds>(end - now).count();
     if (_timeText) {
         _timeText->gameObject()->SetActive(true);
         _timeText->text = engine::Format::TwoDigits(left / 3600) + ":" + engine::Format::TwoDigits(left / 60 % 60) + ":" +

@@ -63,9 +63,10 @@ engine::Routine RV_RewardsController::ShowLater(engine::Ref<engine::GameObject> 
 
 // ---------------------------------------------------------------- UI_RVReward
 
+// Each field gets its leading zero by its own value: padding the seconds only while the whole
+// count is below 10 would show 125 as "02:5".
 std::string UI_RVReward::Countdown(int32_t ticks) {
-    int32_t minutes = ticks / 60, seconds = ticks % 60;
-    return (ticks < 600 ? "0" : "") + std::to_string(minutes) + ":" + (ticks < 10 ? "0" : "") + std::to_string(seconds);
+    return engine::Format::TwoDigits(ticks / 60) + ":" + engine::Format::TwoDigits(ticks % 60);
 }
 
 void UI_RVReward::Start() {

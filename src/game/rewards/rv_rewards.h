@@ -70,7 +70,7 @@ public:
     // Schedules the offer's return on the controller.
     virtual void EnableAgain();
 
-    // The countdown label of `ticks`: 125 reads "02:05", 9 reads "00:09".
+    // The countdown label of `ticks`, minutes and seconds of two digits each: 125 reads "02:05".
     static std::string Countdown(int32_t ticks);
 
     template <class V> static void Describe(V& v) {
