@@ -137,6 +137,26 @@ struct IncomeView {
     engine::Vector2 screen;
 };
 
+// A reward offer on the HUD (the cash gift, the speed and the double-carry boost), as it shows.
+struct OfferView {
+    std::string name;        // the offer's path
+    engine::Vector2 screen;  // its button's centre
+    bool free = false;       // the free look: its first use costs no ad
+    bool running = false;    // a boost's countdown shows; its button takes no press
+};
+
+// A roaming cash gift lying at its spot, with the amount its label shows.
+struct GiftView {
+    Spot spot;
+    int amount = 0;
+};
+
+// The free-cash button: `ready` when its countdown is gone and it takes a press.
+struct DailyCashView {
+    engine::Vector2 screen;
+    bool ready = false;
+};
+
 struct FarmerView {
     engine::Vector3 position;
     std::vector<ItemType> bundles;   // on his back, bottom first
@@ -172,6 +192,13 @@ struct FarmView {
     std::optional<Spot> upgradeArea;
     std::optional<UpgradePanelView> upgradePanel;
     std::optional<IncomeView> income;
+    // Rewards: the HUD's offers that show, the gift lying on the farm, the free-cash button, and
+    // whether the gift's panel and the day-complete panel are open.
+    std::vector<OfferView> offers;
+    std::optional<GiftView> gift;
+    std::optional<DailyCashView> dailyCash;
+    bool giftPanel = false;
+    bool dayComplete = false;
     // A full-screen ad on the screen: the test ad's title ("Rewarded test ad"), or "ad coming" during
     // the countdown before it; empty when none is. `adRewarded`: the ad says its reward was earned.
     std::string ad;

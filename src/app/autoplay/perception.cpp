@@ -31,6 +31,10 @@
 #include "game/progression/upgrade_canvas_script.h"
 #include "game/progression/upgrade_option_script.h"
 #include "game/progression/upgrade_trigger_script.h"
+#include "game/rewards/cash_reward_3d.h"
+#include "game/rewards/counter_script.h"
+#include "game/rewards/rv_rewards.h"
+#include "game/rewards/timer_ad.h"
 #include "game/selling/cash_genrator.h"
 #include "game/selling/drop_able_area_manager.h"
 #include "game/selling/drop_area.h"
@@ -253,6 +257,7 @@ FarmView Perception::Look() {
     LookAtPanel(view);
     LookAtUpgrades(view);
     LookAtUpgradePanel(view);
+    LookAtRewards(view);
     if (RecycleBinController* bin = RecycleBinController::instance.get(); bin && bin->gameObject()->activeInHierarchy()) {
         Spot spot;
         if (SpotOf(bin->gameObject(), spot)) view.bin = spot;
@@ -282,6 +287,7 @@ void Perception::MakeCatalogue(engine::ObjectId farmer, double now) {
     catalogue_.stations = RefsOf(engine::FindObjectsOfType<UpgradeTriggerScript>(true));
     catalogue_.upgradeAreas = RefsOf(engine::FindObjectsOfType<UpgradeAreaTrigger>(true));
     catalogue_.incomeButtons = RefsOf(engine::FindObjectsOfType<IncreaseIncome>(true));
+    catalogue_.dailyCash = RefsOf(engine::FindObjectsOfType<CounterScript>(true));
 }
 
 const std::string& Perception::NameOf(const GameObject* object) {
@@ -640,6 +646,42 @@ void Perception::LookAtUpgradePanel(FarmView& view) {
         if (!button->onClick.calls.empty() && Closes(button->onClick.calls.front()))
             ScreenCentre(button->gameObject(), seen.close);
     view.upgradePanel = std::move(seen);
+}
+
+void Perception::LookAtRewards(FarmView& view) {
+    if (const RV_RewardsController* rewards = RV_RewardsController::instance.get()) {
+        for (const auto* slot : {&rewards->CashReward100, &rewards->PlayerBoost, &rewards->PlayerStack2X}) {
+            const GameObject* object = slot->get();
+            if (object == nullptr || !object->activeInHierarchy()) continue;
+            const auto* offer = object->GetComponent<UI_RVReward>();
+            const auto* look = object->GetComponent<RVRewardButton>();
+            OfferView seen;
+            if (offer == nullptr || look == nullptr || !ScreenCentre(object, seen.screen)) continue;
+            seen.name = NameOf(object);
+            seen.free = look->free && look->free->activeInHierarchy();
+            seen.running = offer->timerText && offer->timerText->gameObject()->activeInHierarchy();
+            view.offers.push_back(std::move(seen));
+        }
+    }
+    if (const CashReward3DController* gifts = CashReward3DController::instance.get()) {
+        for (const auto& spot : gifts->cashRewardTrigger3Ds) {
+            GiftView seen;
+            if (!spot || !spot->gameObject()->activeInHierarchy() || !SpotOf(spot->gameObject(), seen.spot)) continue;
+            seen.amount = LabelOf(spot->cashText.get());
+            view.gift = seen;
+        }
+        view.giftPanel = gifts->cashReward3DCanvas && gifts->cashReward3DCanvas->gameObject()->activeInHierarchy();
+    }
+    if (const TimerAd* day = TimerAd::instance.get())
+        view.dayComplete = day->dayCompleteBanner && day->dayCompleteBanner->activeInHierarchy();
+    for (const auto& daily : catalogue_.dailyCash) {
+        const engine::Button* button = daily ? daily->_freeCashButton.get() : nullptr;
+        DailyCashView seen;
+        if (button == nullptr || !button->gameObject()->activeInHierarchy() || !ScreenCentre(button->gameObject(), seen.screen)) continue;
+        bool counting = daily->_timeText && daily->_timeText->gameObject()->activeInHierarchy();
+        seen.ready = button->IsInteractable() && !counting;
+        view.dailyCash = seen;
+    }
 }
 
 }  // namespace autoplay

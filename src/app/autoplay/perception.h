@@ -31,6 +31,7 @@ class UpgradeAreaTrigger;
 class IncreaseIncome;
 class Factory;
 class FactorySetup;
+class CounterScript;
 
 namespace autoplay {
 
@@ -66,6 +67,7 @@ private:
         std::vector<engine::Ref<UpgradeTriggerScript>> stations;
         std::vector<engine::Ref<UpgradeAreaTrigger>> upgradeAreas;
         std::vector<engine::Ref<IncreaseIncome>> incomeButtons;
+        std::vector<engine::Ref<CounterScript>> dailyCash;
     };
     struct CachedSpot {
         engine::Aabb bounds;
@@ -97,6 +99,7 @@ private:
     void LookAtForm(FarmView& view);
     void LookAtUpgrades(FarmView& view);
     void LookAtUpgradePanel(FarmView& view);
+    void LookAtRewards(FarmView& view);
 
     // The scene's zones, each with the station it leads to (fields, racks, tables, pens, the gate,
     // then the zones of stations the bot does not know).

@@ -200,9 +200,10 @@ Intent Planner::Decide(const FarmView& view) {
 
     // A full-screen ad covers the farm: watch it (its own close ends it).
     if (!view.ad.empty()) return Wait(view, "watch the " + view.ad);
-    if (view.upgradePanel) return AnswerUpgradePanel(view);
     if (view.buttons.empty()) offerPanel_.clear();
+    // A panel over the upgrade panel (the shop, the end of the day) covers its rows: answer it first.
     if (!view.buttons.empty()) return Answer(view.buttons, TakeOffer(view.buttons));
+    if (view.upgradePanel) return AnswerUpgradePanel(view);
     // The stick is gone (the gate walks the farmer out): hands off until it is back.
     if (!view.steerable) {
         Intent idle;
@@ -214,6 +215,7 @@ Intent Planner::Decide(const FarmView& view) {
         if (stepOutOf_.Contains(view.farmer.position, -2 * kFarmerRadius)) return *stepOut_;
         stepOut_.reset();
     }
+    if (Intent reward; TakingRewards(view, reward)) return reward;
     Intent intent = Plan(view);
     Intent out;
     return StepOut(view, intent, out) ? out : intent;
@@ -675,6 +677,36 @@ Intent Planner::AnswerUpgradePanel(const FarmView& view) {
     tap.key = "close upgrades";
     if (view.upgradeArea) StepOutOf(*view.upgradeArea, view, Intent::Purpose::None, "leave the upgrades");
     return tap;
+}
+
+// ---------------------------------------------------------------- rewards
+
+bool Planner::TakingRewards(const FarmView& view, Intent& out) {
+    out.kind = Intent::Kind::Tap;
+    out.purpose = Intent::Purpose::Reward;
+    for (const OfferView& offer : view.offers)
+        if (offer.free && !offer.running) {
+            out.screen = offer.screen;
+            out.doing = "take the free " + offer.name;
+            out.key = "tap " + offer.name;
+            return true;
+        }
+    if (view.dailyCash && view.dailyCash->ready) {
+        out.screen = view.dailyCash->screen;
+        out.doing = "take the free cash";
+        out.key = "tap free cash";
+        return true;
+    }
+    if (!view.gift || Blocked("gift", view.time)) return false;
+    const Spot& spot = view.gift->spot;
+    if (!spot.Contains(view.farmer.position, Intent::kInside)) {
+        out = Stand(spot, Intent::Purpose::Reward, "walk to the cash gift (" + std::to_string(view.gift->amount) + ")", "gift");
+        return true;
+    }
+    out.screen = {kEmptyScreenX, kEmptyScreenY};
+    out.doing = "claim the cash gift";
+    out.key = "claim gift";
+    return true;
 }
 
 }  // namespace autoplay

@@ -16,7 +16,7 @@ namespace autoplay {
 struct Intent {
     enum class Kind { Wait, Walk, Stand, Tap };
     // Why: the records count what changes hands by the purpose it happened under.
-    enum class Purpose { None, Buy, Stock, Fetch, Collect, Feed, Gather, Bin, Answer, Upgrade };
+    enum class Purpose { None, Buy, Stock, Fetch, Collect, Feed, Gather, Bin, Answer, Upgrade, Reward };
 
     Kind kind = Kind::Wait;
     Purpose purpose = Purpose::None;
@@ -82,6 +82,9 @@ private:
     bool Upgrading(const FarmView& view, Intent& out);
     bool PayingStation(const FarmView& view, Intent& out);
     bool OpeningPanel(const FarmView& view, Intent& out);
+    // Free rewards: a HUD offer's free first use, the free cash once its countdown is over, and a
+    // cash gift on the farm (walked to, then a finger lifted on it to open its panel).
+    bool TakingRewards(const FarmView& view, Intent& out);
     Intent AnswerUpgradePanel(const FarmView& view);
     // A zone comes before an upgrade at `price`: the next zone is no dearer.
     static bool ZoneFirst(const FarmView& view, int price);

@@ -82,6 +82,7 @@ void PlayRecord::Observe(const FarmView& view, const Intent& since, size_t liveO
     NoteUpgrades(view);
     NoteStacks(view);
     NoteIncome(view, since, elapsed);
+    NoteRewards(view, since);
     cash_ = view.cash;
     if (view.time >= nextCashSample_) {
         cashSamples_.emplace_back(Rounded(view.time), view.cash);
@@ -192,6 +193,33 @@ void PlayRecord::CloseStretch(double time) {
     gapDoing_.clear();
 }
 
+// What the bot tapped is taken once the screen shows it so: a free offer that turned to its ad
+// look, started its countdown or went; the free cash that started counting down again.
+void PlayRecord::NoteRewards(const FarmView& view, const Intent& since) {
+    std::map<std::string, bool> open;
+    for (const OfferView& offer : view.offers) open[offer.name] = offer.free && !offer.running;
+    for (const auto& [name, wasOpen] : offersOpen_) {
+        auto now = open.find(name);
+        if (wasOpen && since.key == "tap " + name && (now == open.end() || !now->second))
+            ++boostsUsed_[name.substr(name.rfind('/') + 1)];
+    }
+    offersOpen_ = std::move(open);
+
+    bool ready = view.dailyCash && view.dailyCash->ready;
+    if (dailyReady_ && !ready && since.key == "tap free cash") ++dailyCash_;
+    dailyReady_ = ready;
+
+    if (view.giftPanel && view.adRewarded) giftRewarded_ = true;
+    if (giftPanel_ && !view.giftPanel) {
+        ++(giftRewarded_ ? giftsCollected_ : giftsDeclined_);
+        giftRewarded_ = false;
+    }
+    giftPanel_ = view.giftPanel;
+
+    if (view.dayComplete && !dayComplete_) ++daysCompleted_;
+    dayComplete_ = view.dayComplete;
+}
+
 void PlayRecord::Finish(double time) {
     if (started_) CloseStretch(time);
 }
@@ -219,6 +247,11 @@ engine::Json PlayRecord::Report(const engine::Json& run) const {
     }
     report["zones"] = zones;
     report["ads"] = {{"shown", adsShown_}, {"rewarded", adRewards_}};
+    report["rewards"] = {{"boostsUsed", Counts(boostsUsed_)},
+                         {"giftsCollected", giftsCollected_},
+                         {"giftsDeclined", giftsDeclined_},
+                         {"dailyCash", dailyCash_},
+                         {"daysCompleted", daysCompleted_}};
     report["ownedAtStart"] = ownedAtStart_;
     engine::Json crossings = engine::Json::array();
     for (const Crossing& crossing : crossings_) {

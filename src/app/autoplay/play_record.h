@@ -82,6 +82,14 @@ public:
     const std::vector<Stall>& stalls() const { return stalls_; }
     const std::vector<Crossing>& crossings() const { return crossings_; }
 
+    // Rewards taken: each HUD offer's uses by its name ("PlayerBoost"), gifts collected (after their
+    // ad) and declined, free cash taken, working days that ended.
+    const std::map<std::string, int>& boostsUsed() const { return boostsUsed_; }
+    int giftsCollected() const { return giftsCollected_; }
+    int giftsDeclined() const { return giftsDeclined_; }
+    int dailyCashTaken() const { return dailyCash_; }
+    int daysCompleted() const { return daysCompleted_; }
+
     int adsShown() const { return adsShown_; }
     int adRewards() const { return adRewards_; }
 
@@ -97,6 +105,7 @@ private:
     void NoteLevel(const FarmView& view, const std::string& name, const char* kind, int level, int price);
     void NoteStacks(const FarmView& view);
     void NoteIncome(const FarmView& view, const Intent& since, double elapsed);
+    void NoteRewards(const FarmView& view, const Intent& since);
     void CloseStretch(double time);
     static int64_t Sum(const std::map<CashFlow, int64_t>& flows, CashFlow flow) {
         auto it = flows.find(flow);
@@ -136,6 +145,15 @@ private:
     double lastIncome_ = 0;
     std::map<std::string, double> gapDoing_;  // seconds per task since the last income
     std::vector<Stall> stalls_;
+    std::map<std::string, bool> offersOpen_;  // offer -> shown and taking a free press at the last look
+    std::map<std::string, int> boostsUsed_;
+    bool dailyReady_ = false;
+    int dailyCash_ = 0;
+    bool giftPanel_ = false;
+    bool giftRewarded_ = false;  // an ad said its reward was earned while the gift's panel was open
+    int giftsCollected_ = 0, giftsDeclined_ = 0;
+    bool dayComplete_ = false;
+    int daysCompleted_ = 0;
 };
 
 // A number with digit groups, as the HUD shows it: 1234567 -> "1,234,567".

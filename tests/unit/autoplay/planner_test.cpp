@@ -509,3 +509,68 @@ TEST(PlannerDecide, TakesTheSeededShareOfRewardedOffersAndWatchesTheAd) {
     EXPECT_EQ(intent.kind, Intent::Kind::Wait) << intent.doing;
     EXPECT_EQ(intent.doing, "watch the Rewarded test ad");
 }
+
+// ---------------------------------------------------------------- rewards
+
+namespace rewards {
+
+autoplay::OfferView Offer(const char* name, bool free, bool running = false) {
+    return {std::string("Hud/Rewards/") + name, {130, 1410}, free, running};
+}
+
+}  // namespace rewards
+
+// The free first use of an offer and the free cash once ready are tapped at once; an ad-marked or
+// running offer and a counting free-cash button are left alone; a gift is walked to, then claimed
+// by a finger lifted on it.
+TEST(PlannerRewards, TakesWhatIsFreeAndWalksToAGift) {
+    struct Case {
+        const char* what;
+        std::function<void(FarmView&)> set;
+        Intent::Kind kind;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"a free offer", [](FarmView& v) { v.offers = {rewards::Offer("PlayerBoost", true)}; }, Intent::Kind::Tap,
+         "tap Hud/Rewards/PlayerBoost"},
+        {"an ad-marked and a running offer",
+         [](FarmView& v) { v.offers = {rewards::Offer("PlayerBoost", false), rewards::Offer("PlayerStack2X", true, true)}; },
+         Intent::Kind::Walk, nullptr},
+        {"the free cash, ready", [](FarmView& v) { v.dailyCash = autoplay::DailyCashView{{900, 1460}, true}; },
+         Intent::Kind::Tap, "tap free cash"},
+        {"the free cash, counting down", [](FarmView& v) { v.dailyCash = autoplay::DailyCashView{{900, 1460}, false}; },
+         Intent::Kind::Walk, nullptr},
+        {"a gift away from the farmer", [](FarmView& v) { v.gift = autoplay::GiftView{SpotAt(-3, -4), 200}; },
+         Intent::Kind::Stand, "gift"},
+        {"a gift under the farmer",
+         [](FarmView& v) {
+             v.gift = autoplay::GiftView{SpotAt(-3, -4), 200};
+             v.farmer.position = {-3, 0, -4};
+         },
+         Intent::Kind::Tap, "claim gift"},
+    };
+    for (const Case& c : cases) {
+        FarmView view = Farm();
+        view.zones = {GrassZone()};
+        view.piles = {Pile(4)};
+        c.set(view);
+        Planner planner;
+        Intent intent = planner.Decide(view);
+        if (c.key) {
+            EXPECT_EQ(intent.kind, c.kind) << c.what;
+            EXPECT_EQ(intent.key, c.key) << c.what;
+        } else {
+            EXPECT_NE(intent.purpose, Intent::Purpose::Reward) << c.what << ": " << intent.doing;
+        }
+    }
+}
+
+// The end-of-day panel over the upgrade panel is answered first: its buttons cover the rows.
+TEST(PlannerRewards, APanelOverTheUpgradePanelComesFirst) {
+    FarmView view = Farm();
+    view.upgradePanel = autoplay::UpgradePanelView{{{"Hud/UpgradeCanvas/Panel/FarmerPage/Speed", 1, 150, false, {820, 1180}}}, {540, 540}};
+    view.buttons = {{"Hud/DayComplete/Continue", {540, 800}, "OnContinue", 0, false, false, ""},
+                    {"Hud/DayComplete/Triple", {540, 1040}, "ShowAd", 0, true, false, ""}};
+    Intent intent = Planner().Decide(view);
+    EXPECT_EQ(intent.key, "tap Hud/DayComplete/Continue");
+}

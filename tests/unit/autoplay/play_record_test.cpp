@@ -216,3 +216,45 @@ TEST(PlayRecordText, ShowsCashAsTheHudDoesAndTimeAsAClock) {
 }
 
 }  // namespace
+
+// An offer counts as used once the screen shows the bot's tap took it, the free cash once its
+// countdown shows again; a gift's panel closing after an ad's reward is a gift collected, without
+// one a gift declined; each day-complete panel is a working day ended.
+TEST(PlayRecordRewards, CountsWhatTheScreenShowsTaken) {
+    PlayRecord record;
+    FarmView view = Farm();
+    autoplay::OfferView boost{"Hud/Rewards/PlayerBoost", {130, 1410}, true, false};
+    view.offers = {boost};
+    view.dailyCash = autoplay::DailyCashView{{900, 1460}, true};
+    Play(record, view, 0, 1, Doing("walk"));
+    Intent tapBoost = Doing("take the free boost");
+    tapBoost.key = "tap Hud/Rewards/PlayerBoost";
+    Play(record, view, 1, 2, tapBoost, [](FarmView& v, double t) {
+        if (t > 1.5) v.offers[0].running = true;
+    });
+    Play(record, view, 2, 3, Doing("walk"), [](FarmView& v, double) { v.offers.clear(); });
+    Intent tapCash = Doing("take the free cash");
+    tapCash.key = "tap free cash";
+    Play(record, view, 3, 4, tapCash, [](FarmView& v, double t) { v.dailyCash->ready = t < 3.5; });
+
+    for (bool rewarded : {true, false, true}) {
+        double start = view.time + 0.1;
+        Play(record, view, start, start + 2, Doing("answer the gift"), [rewarded, start](FarmView& v, double t) {
+            v.giftPanel = t < start + 1.5;
+            v.adRewarded = rewarded && t > start + 1 && t < start + 1.3;
+        });
+    }
+    double start = view.time + 0.1;
+    Play(record, view, start, start + 3, Doing("answer the day"), [start](FarmView& v, double t) {
+        v.dayComplete = (t > start + 0.5 && t < start + 1) || t > start + 2;
+    });
+
+    EXPECT_EQ(record.boostsUsed(), (std::map<std::string, int>{{"PlayerBoost", 1}})) << "counted once";
+    EXPECT_EQ(record.dailyCashTaken(), 1);
+    EXPECT_EQ(record.giftsCollected(), 2);
+    EXPECT_EQ(record.giftsDeclined(), 1);
+    EXPECT_EQ(record.daysCompleted(), 2);
+    engine::Json rewards = record.Report(engine::Json::object())["rewards"];
+    EXPECT_EQ(rewards["giftsCollected"], 2);
+    EXPECT_EQ(rewards["boostsUsed"]["PlayerBoost"], 1);
+}
