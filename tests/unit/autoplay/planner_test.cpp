@@ -569,8 +569,8 @@ TEST(PlannerRewards, TakesWhatIsFreeAndWalksToAGift) {
 TEST(PlannerRewards, APanelOverTheUpgradePanelComesFirst) {
     FarmView view = Farm();
     view.upgradePanel = autoplay::UpgradePanelView{{{"Hud/UpgradeCanvas/Panel/FarmerPage/Speed", 1, 150, false, {820, 1180}}}, {540, 540}};
-    view.buttons = {{"Hud/DayComplete/Continue", {540, 800}, "OnContinue", 0, false, false, ""},
-                    {"Hud/DayComplete/Triple", {540, 1040}, "ShowAd", 0, true, false, ""}};
+    view.buttons = {{"Hud/DayComplete/Continue", {540, 800}, "OnContinue", 0, false, false, false, ""},
+                    {"Hud/DayComplete/Triple", {540, 1040}, "ShowAd", 0, true, false, false, ""}};
     Intent intent = Planner().Decide(view);
     EXPECT_EQ(intent.key, "tap Hud/DayComplete/Continue");
 }
