@@ -198,8 +198,12 @@ Intent Planner::Decide(const FarmView& view) {
         rowsKnown_ = false;
     }
 
-    // A full-screen ad covers the farm: watch it (its own close ends it).
-    if (!view.ad.empty()) return Wait(view, "watch the " + view.ad);
+    // A full-screen ad covers the farm: watch it (its own close ends it). A panel still open after
+    // it (the shop) has given what the ad was for: the bot does not watch another for it.
+    if (!view.ad.empty()) {
+        offerTaken_ = false;
+        return Wait(view, "watch the " + view.ad);
+    }
     if (view.buttons.empty()) offerPanel_.clear();
     // A panel over the upgrade panel (the shop, the end of the day) covers its rows: answer it first.
     if (!view.buttons.empty()) return Answer(view.buttons, TakeOffer(view.buttons));

@@ -574,3 +574,17 @@ TEST(PlannerRewards, APanelOverTheUpgradePanelComesFirst) {
     Intent intent = Planner().Decide(view);
     EXPECT_EQ(intent.key, "tap Hud/DayComplete/Continue");
 }
+
+// The shop stays open after paying for its ad: once the ad was watched the bot closes it instead of
+// watching ad after ad.
+TEST(PlannerRewards, APanelStillOpenAfterItsAdIsClosed) {
+    FarmView view = Farm();
+    view.buttons = {{"Hud/InAppPanel/CashOffer", {540, 1020}, "BuyCashAd", 1000, true, false, false, ""},
+                    {"Hud/InAppPanel/Close", {540, 660}, "SetActive", 0, false, true, false, ""}};
+    Planner planner(1, 100);
+    EXPECT_EQ(planner.Decide(view).key, "tap Hud/InAppPanel/CashOffer");
+    FarmView watching = view;
+    watching.ad = "Rewarded test ad";
+    EXPECT_EQ(planner.Decide(watching).kind, Intent::Kind::Wait);
+    EXPECT_EQ(planner.Decide(view).key, "tap Hud/InAppPanel/Close");
+}
