@@ -297,14 +297,17 @@ TEST_F(WorkingDayTest, ARewardedChoiceWithSecondsLeftRefillsTheBar) {
 TEST_F(WorkingDayTest, ContinueAndTriplePayTheirBurstAndStartANewDay) {
     struct Case {
         const char* answer;
-        void (TimerAd::*operation)();
+        bool triple;
         int32_t credited;
     };
-    for (const Case c : {Case{"continue", &TimerAd::OnContinue, 15}, Case{"triple", &TimerAd::On3X, 45}}) {
+    for (const Case c : {Case{"continue", false, 15}, Case{"triple", true, 45}}) {
         scene.economy->SetMainCashDirect(0);
         Seconds(120.1f);
         ASSERT_TRUE(PanelShown()) << c.answer;
-        (day->*c.operation)();
+        if (c.triple)
+            day->On3X();
+        else
+            day->OnContinue();
         EXPECT_FALSE(PanelShown()) << c.answer;
         EXPECT_FALSE(day->pause);
         EXPECT_FLOAT_EQ(day->dayTimerFiller->fillAmount, 1);
