@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "app/desktop/frame_view.h"
@@ -21,6 +21,8 @@
 #endif
 
 namespace desktop {
+
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -42,12 +44,6 @@ void RegisterPictureSizes(const Renderer& renderer, const std::string& picturesD
             engine::SpriteSizes::Set(entry.path().stem().string(), {128, 128});
 }
 
-bool DisplayAvailable() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
-}
-
 std::string GeneratedAssetDirectory(const DesktopOptions& options) {
     if (!options.generatedAssets.empty()) return options.generatedAssets;
     std::error_code ec;
@@ -66,94 +62,128 @@ bool ParseWindowSize(std::string_view text, int& width, int& height) {
     return true;
 }
 
-int RunDesktop(const DesktopOptions& options, const std::function<void()>& bootScene) {
-    std::string error;
-    if (!DisplayAvailable()) {
-        engine::Log::Error("desktop: no display (DISPLAY is not set); run headless instead");
-        return 2;
-    }
+struct DesktopSession::Parts {
+    explicit Parts(const DesktopOptions& options) : options(options), view(renderer) {}
+    DesktopOptions options;
     Window window;
-    if (!window.Open(options.width, options.height, options.fullscreen, "Farmstead", error)) {
-        engine::Log::Error("desktop: ", error);
-        return 2;
+    Renderer renderer;
+    std::optional<OpenAlOutput> sound;
+    FrameView view;
+    Background background;
+    bool timed = false;
+    int frame = 0;
+    bool closed = false;
+    Clock::time_point start, last;
+};
+
+DesktopSession::DesktopSession() = default;
+DesktopSession::~DesktopSession() {
+    if (parts_) parts_->renderer.Shutdown();
+}
+
+bool DesktopSession::Open(const DesktopOptions& options, const std::function<void()>& bootScene, std::string& error) {
+    if (!DisplayAvailable()) {
+        error = "no display (DISPLAY is not set); run headless instead";
+        return false;
     }
-    const bool timed = options.frames >= 0 || options.seconds >= 0;
-    window.SetVsync(!timed);
+    parts_ = std::make_unique<Parts>(options);
+    Parts& p = *parts_;
+    if (!p.window.Open(options.width, options.height, options.fullscreen, "Farmstead", error)) return false;
+    p.timed = options.frames >= 0 || options.seconds >= 0;
+    p.window.SetVsync(!p.timed);
 
     const std::string assets = GeneratedAssetDirectory(options);
-    Renderer renderer;
-    if (!renderer.Init({options.fontPath.empty() ? DefaultFontPath() : options.fontPath, assets + "/pictures", assets + "/models"}, error)) {
-        engine::Log::Error("desktop: ", error);
-        return 2;
-    }
-    for (const std::string& warning : renderer.warnings()) engine::Log::Warning("desktop: ", warning);
-    renderer.SetSamples(options.samples);
-    RegisterPictureSizes(renderer, assets + "/pictures");
-    OpenAlOutput sound(assets + "/sounds");
+    if (!p.renderer.Init({options.fontPath.empty() ? DefaultFontPath() : options.fontPath, assets + "/pictures", assets + "/models"}, error))
+        return false;
+    for (const std::string& warning : p.renderer.warnings()) engine::Log::Warning("desktop: ", warning);
+    p.renderer.SetSamples(options.samples);
+    RegisterPictureSizes(p.renderer, assets + "/pictures");
+    p.sound.emplace(assets + "/sounds");
 
-    Background background;
-    ConnectWindowToEngine(window, background);
-    FollowFramebuffer(window);
-    // A person at the window gets the browser for the settings' links and the store page; timed
-    // runs (screenshots, tests) only log the request.
-    if (!timed) engine::Application::SetUrlHandler(engine::Application::SystemBrowser());
+    ConnectWindowToEngine(p.window, p.background);
+    FollowFramebuffer(p.window);
     if (bootScene) bootScene();
+    p.start = p.last = Clock::now();
+    return true;
+}
 
-    FrameView view(renderer);
+bool DesktopSession::Frame() {
+    Parts& p = *parts_;
     auto draw = [&] {
-        int w = window.framebufferWidth(), h = window.framebufferHeight();
-        if (w > 0 && h > 0) view.Draw(w, h);
+        int w = p.window.framebufferWidth(), h = p.window.framebufferHeight();
+        if (w > 0 && h > 0) p.view.Draw(w, h);
     };
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
-    Clock::time_point last = start;
-    bool closed = false;
-    for (int frame = 1;; ++frame) {
-        if (!window.Poll()) {
-            // Closed by the user: the screenshot shows the state as it was left.
-            closed = true;
-            draw();
-            break;
-        }
-        // In the background the game stands still, as on a phone; timed runs (tests, pictures)
-        // step on, so a window manager's focus changes cannot stall them.
-        if (background.paused() && !timed) {
-            if (!window.WaitForEvents(0.25)) {
-                closed = true;
-                break;
-            }
-            last = Clock::now();  // the time away is not played
-            --frame;
-            continue;
-        }
-        FollowFramebuffer(window);
-        FeedKeys(window);
-        if (options.beforeFrame) options.beforeFrame(frame);
-        Clock::time_point now = Clock::now();
-        float real = std::chrono::duration<float>(now - last).count();
-        last = now;
-        engine::Engine::Get().Step(options.frameSeconds > 0 ? options.frameSeconds : real);
+    if (!p.window.Poll()) {
+        // Closed by the user: the screenshot shows the state as it was left.
+        p.closed = true;
         draw();
-        bool lastFrame = (options.frames >= 0 && frame >= options.frames) ||
-                         (options.seconds >= 0 && std::chrono::duration<float>(Clock::now() - start).count() >= options.seconds);
-        if (lastFrame) break;
-        window.Present();
-        // Where the display does not pace the swaps (no vsync, a virtual display), play still runs
-        // at the phone's 60 frames a second rather than as fast as the machine can draw.
-        if (!timed) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+        return false;
     }
+    // In the background the game stands still, as on a phone; timed runs (tests, pictures)
+    // step on, so a window manager's focus changes cannot stall them.
+    if (p.background.paused() && !p.timed) {
+        if (!p.window.WaitForEvents(0.25)) {
+            p.closed = true;
+            return false;
+        }
+        p.last = Clock::now();  // the time away is not played
+        return true;
+    }
+    ++p.frame;
+    FollowFramebuffer(p.window);
+    FeedKeys(p.window);
+    if (p.options.beforeFrame) p.options.beforeFrame(p.frame);
+    Clock::time_point now = Clock::now();
+    float real = std::chrono::duration<float>(now - p.last).count();
+    p.last = now;
+    engine::Engine::Get().Step(p.options.frameSeconds > 0 ? p.options.frameSeconds : real);
+    draw();
+    bool lastFrame = (p.options.frames >= 0 && p.frame >= p.options.frames) ||
+                     (p.options.seconds >= 0 && std::chrono::duration<float>(Clock::now() - p.start).count() >= p.options.seconds);
+    if (lastFrame) return false;
+    p.window.Present();
+    return true;
+}
+
+bool DesktopSession::paced() const { return !parts_->timed; }
+
+int DesktopSession::Finish() {
+    Parts& p = *parts_;
     int status = 0;
-    if (!options.screenshotPath.empty()) {
-        if (renderer.Screenshot(options.screenshotPath, error)) {
-            engine::Log::Info("desktop: wrote ", options.screenshotPath, closed ? " (the window was closed)" : "");
+    std::string error;
+    if (!p.options.screenshotPath.empty()) {
+        if (p.renderer.Screenshot(p.options.screenshotPath, error)) {
+            engine::Log::Info("desktop: wrote ", p.options.screenshotPath, p.closed ? " (the window was closed)" : "");
         } else {
             engine::Log::Error("desktop: ", error);
             status = 2;
         }
     }
     engine::Engine::Get().SendApplicationQuit();
-    renderer.Shutdown();
     return status;
+}
+
+int RunDesktop(const DesktopOptions& options, const std::function<void()>& bootScene) {
+    DesktopSession session;
+    std::string error;
+    // A person at the window gets the browser for the settings' links and the store page; timed
+    // runs (screenshots, tests) only log the request.
+    auto openWithBrowser = [&] {
+        if (options.frames < 0 && options.seconds < 0) engine::Application::SetUrlHandler(engine::Application::SystemBrowser());
+        if (bootScene) bootScene();
+    };
+    if (!session.Open(options, openWithBrowser, error)) {
+        engine::Log::Error("desktop: ", error);
+        return 2;
+    }
+    for (;;) {
+        Clock::time_point begun = Clock::now();
+        if (!session.Frame()) break;
+        // Where the display does not pace the swaps (no vsync, a virtual display), play still runs
+        // at the phone's 60 frames a second rather than as fast as the machine can draw.
+        if (session.paced()) std::this_thread::sleep_until(begun + std::chrono::microseconds(16667));
+    }
+    return session.Finish();
 }
 
 }  // namespace desktop

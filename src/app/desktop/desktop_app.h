@@ -2,6 +2,7 @@
 // The desktop front end: a window that steps the engine in real time, feeds it the pointer and the
 // keyboard, draws its state and plays its sound. The game binary's main calls RunDesktop.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,32 @@ struct DesktopOptions {
 
 // Whether a window can be opened here (false: run headless).
 bool DisplayAvailable();
+
+// One window at play, frame by frame: RunDesktop loops over it; the browser build's page runs one
+// frame per animation frame of the browser and hands control back in between.
+class DesktopSession {
+public:
+    DesktopSession();
+    ~DesktopSession();
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    // Opens the window, the renderer and the sound, then calls `bootScene` to load the first scene.
+    // False with `error` set where there is no display or no usable OpenGL.
+    bool Open(const DesktopOptions& options, const std::function<void()>& bootScene, std::string& error);
+    // Input, one engine step, drawing and presenting; false once the run is over (the window was
+    // closed, or the frame or time limit reached).
+    bool Frame();
+    // Whether frames should be paced to 60 a second (interactive play) rather than run flat out.
+    bool paced() const;
+    // Writes the screenshot if one was asked for and tells the game the application quits: 0, or 2
+    // when the screenshot could not be written (with a message).
+    int Finish();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
 
 // Opens the window, calls `bootScene` to load the first scene, then runs frames until the window
 // closes or the frame or time limit is reached. 0 when it ran (and wrote its screenshot), 2 when the

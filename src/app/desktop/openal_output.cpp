@@ -23,12 +23,15 @@ extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*,
 // ALSA's library prints its own errors (eight lines without a sound card) before the one line of
 // ours. It is loaded now, as OpenAL will load it, and told to keep quiet; looked up at run time, so
 // the build needs no ALSA headers and a system without ALSA loses nothing.
+// A browser has no ALSA, nor a dlopen to look for it with.
 void SilenceAlsa() {
+#ifndef __EMSCRIPTEN__
     static void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
     if (alsa == nullptr) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaError);
+#endif
 }
 }  // namespace
 

@@ -22,9 +22,6 @@ namespace desktop {
 
 namespace {
 
-// GLSL ES 3.00 and GLSL 3.30 differ only in this first line, so a browser build can share the rest.
-const char* kVersion = "#version 330 core\n";
-
 const char* kShapeVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -116,7 +113,7 @@ void main() {
 
 GLuint Compile(GLenum type, const char* body, std::string& error) {
     GLuint shader = glCreateShader(type);
-    const char* sources[2] = {kVersion, body};
+    const char* sources[2] = {kGlslVersion, body};
     glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;

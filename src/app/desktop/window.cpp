@@ -1,5 +1,7 @@
 #include "app/desktop/window.h"
 
+#include "app/desktop/desktop_app.h"
+
 #include <GLFW/glfw3.h>
 
 #include <chrono>
@@ -20,6 +22,12 @@ void ToFramebuffer(GLFWwindow* w, double& x, double& y) {
     }
 }
 }  // namespace
+
+bool DisplayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
 
 Window::~Window() {
     if (window_) glfwDestroyWindow(window_);

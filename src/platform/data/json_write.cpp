@@ -12,12 +12,28 @@
 namespace engine {
 namespace json_write {
 
-Json Float(float value) {
-    if (!std::isfinite(value)) return Json(nullptr);  // JSON has no infinities; null reads back as an error
+namespace {
+// The fewest digits that read back as the same float, so 0.1f is written 0.1 rather than
+// 0.100000001. The browser build's libc++ has no floating-point to_chars yet; "%.*g" with a
+// growing precision finds the same shortest text there.
+std::string ShortestText(float value) {
+#if defined(__cpp_lib_to_chars)
     char text[32];
     auto result = std::to_chars(text, text + sizeof text, value);
-    *result.ptr = '\0';
-    return Json(std::strtod(text, nullptr));
+    return std::string(text, result.ptr);
+#else
+    char text[32];
+    for (int digits = 1;; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (digits >= 9 || std::strtof(text, nullptr) == value) return text;
+    }
+#endif
+}
+}  // namespace
+
+Json Float(float value) {
+    if (!std::isfinite(value)) return Json(nullptr);  // JSON has no infinities; null reads back as an error
+    return Json(std::strtod(ShortestText(value).c_str(), nullptr));
 }
 
 Json Vector2Value(Vector2 v) { return Json::array({Float(v.x), Float(v.y)}); }

@@ -1,5 +1,7 @@
 #include "platform/net/curl_transport.h"
 
+#include "platform/net/default_transport.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -192,5 +194,7 @@ void CurlTransport::JoinFinishedWorkers() {
         return true;
     });
 }
+
+std::shared_ptr<WebTransport> MakeDefaultTransport() { return std::make_shared<CurlTransport>(); }
 
 }  // namespace engine

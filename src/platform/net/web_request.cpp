@@ -6,7 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/events.h"
 #include "platform/core/log.h"
-#include "platform/net/curl_transport.h"
+#include "platform/net/default_transport.h"
 #include "platform/net/web_url.h"
 
 namespace engine {
@@ -197,7 +197,7 @@ void WebRequest::SetTransport(std::shared_ptr<WebTransport> transport) { Install
 
 WebTransport& WebRequest::Transport() {
     std::shared_ptr<WebTransport>& transport = InstalledTransport();
-    if (!transport) transport = std::make_shared<CurlTransport>();
+    if (!transport) transport = MakeDefaultTransport();
     return *transport;
 }
 

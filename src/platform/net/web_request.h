@@ -63,8 +63,9 @@ public:
     class Awaiter;
     Awaiter SendAndWait();
 
-    // The transport every later Send uses; null restores libcurl. When its last holder lets a
-    // libcurl transport go, the requests it still runs resolve as Aborted.
+    // The transport every later Send uses; null restores the default (libcurl; the browser's fetch
+    // in the web build). When its last holder lets a libcurl transport go, the requests it still
+    // runs resolve as Aborted.
     static void SetTransport(std::shared_ptr<WebTransport> transport);
     static WebTransport& Transport();
 

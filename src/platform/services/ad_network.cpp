@@ -1,13 +1,10 @@
 #include "platform/services/ad_network.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/background.h"
 #include "platform/core/engine.h"
 #include "platform/core/events.h"
 #include "platform/core/log.h"
@@ -43,44 +40,13 @@ const AdUnitStandIn* AdNetworkStandIn::Unit(const std::string& unitId) const {
 // main thread announced when it handed the answer over, so lockstep runs wait for it.
 class NetworkThread {
 public:
-    NetworkThread() : thread_([this] { Run(); }) {}
-    ~NetworkThread() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_one();
-        thread_.join();
-    }
-
     void Hand(std::function<void()> answer) {
         MainThreadQueue::Ticket ticket = MainThreadQueue::Expect();
-        {
-            std::lock_guard lock(mutex_);
-            jobs_.emplace_back(std::move(answer), ticket);
-        }
-        wake_.notify_one();
+        queue_.Hand([answer = std::move(answer), ticket]() mutable { MainThreadQueue::Post(std::move(answer), ticket); });
     }
 
 private:
-    void Run() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (jobs_.empty()) return;
-            auto [answer, ticket] = std::move(jobs_.front());
-            jobs_.pop_front();
-            lock.unlock();
-            MainThreadQueue::Post(std::move(answer), ticket);
-            lock.lock();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::pair<std::function<void()>, MainThreadQueue::Ticket>> jobs_;
-    bool stopping_ = false;
-    std::thread thread_;
+    BackgroundQueue queue_;
 };
 
 // Hands the stand-ins' due answers over at the end of every frame. It lives for the process; each

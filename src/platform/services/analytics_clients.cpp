@@ -1,9 +1,9 @@
 #include "platform/services/analytics_clients.h"
 
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
+#include "platform/core/background.h"
 #include "platform/core/engine.h"
 #include "platform/services/analytics_rules.h"
 #include "platform/services/event_log.h"
@@ -79,7 +79,7 @@ const char* ToString(GAAdType type) {
 void LocalAppAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
     if (behaviour.checkThrows) throw std::runtime_error("the app-analytics dependency check could not start");
     // As the real client's task does, the result comes from a thread of its own.
-    std::thread([done = std::move(done), result = behaviour.dependencyResult] { done(result); }).detach();
+    RunInBackground([done = std::move(done), result = behaviour.dependencyResult] { done(result); });
 }
 
 void LocalAppAnalytics::LogEvent(const std::string& name, const std::optional<AnalyticsParameter>& parameter) {
