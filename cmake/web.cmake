@@ -42,7 +42,7 @@ set(web_preload ${CMAKE_SOURCE_DIR}/src/platform/web/indexeddb_preload.js)
 target_link_options(farmstead PRIVATE
   -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
-  -fexceptions -mtail-call -lopenal "SHELL:--pre-js ${web_preload}"
+  -fexceptions -mtail-call -lopenal -lidbfs.js "SHELL:--pre-js ${web_preload}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${FARM_HOST_ASSETS}/sounds@/generated/sounds"
   "SHELL:--preload-file ${FARM_HOST_ASSETS}/pictures@/generated/pictures"

@@ -12,6 +12,7 @@
 #include "platform/data/object_paths.h"
 #include "platform/data/scene_manager.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/ui/ui_system.h"
 
 namespace {
 
@@ -48,4 +49,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* farm_test_centre_of(const char* path
     if (object == nullptr || !headless::PointerInput::CentreOf(object, centre)) return "null";
     json = "[" + Number(centre.x) + "," + Number(engine::Screen::height() - centre.y) + "]";
     return json.c_str();
+}
+
+// 1 when a press at (x, y), drawing-buffer pixels from the top left, goes to a UI element (the
+// level's fading overlay takes presses for its first seconds), 0 when it reaches the joystick.
+extern "C" EMSCRIPTEN_KEEPALIVE int farm_test_ui_at(float x, float y) {
+    return engine::UiSystem::Get().RaycastAt({x, engine::Screen::height() - y}) != nullptr ? 1 : 0;
 }

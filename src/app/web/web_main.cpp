@@ -6,7 +6,6 @@
 #include <emscripten/html5.h>
 
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -27,7 +26,8 @@ namespace {
 
 using namespace engine;
 
-// Where the page's packed files are (scripts/web packs them) and where the stand-ins keep theirs.
+// Where the page's packed files are (scripts/web packs them) and where the stand-ins keep theirs
+// (mounted on the browser's storage by platform/web/indexeddb_preload.js).
 constexpr const char* kAssets = "/assets";
 constexpr const char* kGenerated = "/generated";
 constexpr const char* kFont = "/fonts/DejaVuSans-Bold.ttf";
@@ -49,8 +49,6 @@ void OpenStore() {
 }
 
 bool StartGame(std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(kDataDir, ec);
     OpenStore();
     ServiceFiles::SetDirectory(kDataDir);
     auto assets = std::make_shared<DirectoryAssets>(kAssets);

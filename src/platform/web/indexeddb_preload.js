@@ -66,3 +66,30 @@ Module['preRun'].push(function () {
     };
   };
 });
+
+// The stand-ins of the outside services keep small files in the data directory (the consent
+// answer, the analytics event log; platform/services/service_files.h). In the page that directory
+// is /data on the browser's IDBFS: loaded before the program starts, written back every two
+// seconds and when the page is hidden, so a reload keeps the player's consent answer.
+Module['preRun'].push(function () {
+  var kDataDir = '/data';
+  FS.mkdir(kDataDir);
+  FS.mount(IDBFS, {}, kDataDir);
+  addRunDependency('farm-data-dir');
+  FS.syncfs(true, function (error) {
+    if (error) console.warn('the data directory could not be loaded: ' + error);
+    removeRunDependency('farm-data-dir');
+    var syncing = false;
+    var save = function () {
+      if (syncing) return;
+      syncing = true;
+      FS.syncfs(false, function (error) {
+        syncing = false;
+        if (error) console.warn('the data directory could not be saved: ' + error);
+      });
+    };
+    setInterval(save, 2000);
+    document.addEventListener('visibilitychange', function () { if (document.hidden) save(); });
+    window.addEventListener('pagehide', save);
+  });
+});
