@@ -2,8 +2,11 @@
 // the splash and the consent form (tapped), a touch drag on the floating joystick walks the farmer
 // (his position read back through the page's test hook) to the start pile, whose cash a reload
 // keeps; the screenshot is not blank; a store with an unreadable record starts a fresh game with a
-// message. Run by scripts/test after scripts/web build; `node tests/web/browser-test.mjs [DIR]`.
+// message; the page downloads at most 10 MB compressed. Run by scripts/test after scripts/web build; `node tests/web/browser-test.mjs [DIR]`.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
 import {serve, launch, kPhone, state, centreOf, uiAt, waitFor} from './page.mjs';
 
 const folder = process.argv[2] || 'build-web';
@@ -86,6 +89,12 @@ async function notBlank(page) {
   }, png);
 }
 
+// What a phone downloads, compressed as a web server would (gzip -9): at most 10 MB.
+const kPageFiles = ['index.html', 'farmstead.js', 'farmstead.wasm', 'farmstead.data'];
+const download = kPageFiles.reduce((sum, name) => sum + zlib.gzipSync(fs.readFileSync(path.join(folder, name)), {level: 9}).length, 0);
+step(`the page downloads ${(download / 1024 / 1024).toFixed(2)} MiB compressed`);
+assert.ok(download <= 10 * 1000 * 1000, 'the page downloads at most 10 MB compressed');
+
 const server = await serve(folder);
 const browser = await launch();
 try {
@@ -118,6 +127,17 @@ try {
     }));
     return saved === paid.cash;
   });
+  // The consent answer lives in the data directory, which the page writes back every two seconds.
+  await waitFor('the consent answer on the browser\'s storage', 10, () => page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/data');
+    open.onsuccess = () => {
+      const names = open.result.objectStoreNames.contains('FILE_DATA') &&
+                    open.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+      if (!names) { open.result.close(); resolve(false); return; }
+      names.onsuccess = () => { open.result.close(); resolve(names.result.includes('/data/consent.json')); };
+    };
+    open.onerror = () => resolve(false);
+  })));
   await page.reload({waitUntil: 'load'});
   const reloaded = await waitFor('farm 0 after the reload', 60, async () => { const s = await state(page); return s?.scene === 2 && s.farmer && s; });
   step(`after a reload the game goes on on farm 0 with cash ${reloaded.cash}`);
