@@ -3,7 +3,9 @@
 // CSS) and its drawing buffer follows its on-screen size times the device's pixel ratio, so
 // portrait and landscape phones get sharp frames and the game scales its canvas as on the
 // desktop. One finger steers like the mouse: the first finger down is the pointer until it lifts;
-// further fingers are ignored. Pointer positions are drawing-buffer pixels from the top left.
+// further fingers are ignored. A hidden page is a minimised window and a page without the focus an
+// unfocused one: the game stands still. Pointer positions are drawing-buffer pixels from the top
+// left.
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -104,6 +106,11 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
     return EM_TRUE;
 }
 
+EM_BOOL OnFocusChange(int type, const EmscriptenFocusEvent*, void*) {
+    if (page.window != nullptr && page.window->events.focused) page.window->events.focused(type == EMSCRIPTEN_EVENT_FOCUS);
+    return EM_FALSE;
+}
+
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     if (page.window != nullptr && page.window->events.iconified) page.window->events.iconified(event->hidden != 0);
     return EM_FALSE;
@@ -145,6 +152,8 @@ bool Window::Open(int, int, bool, const std::string&, std::string& error) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnFocusChange);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnFocusChange);
     return true;
 }
 
@@ -156,6 +165,10 @@ bool Window::Poll() {
     FitCanvas();
     return true;
 }
+
+// The page cannot wait: a paused game's frame simply returns, and the browser calls again (rarely
+// while the page is hidden).
+bool Window::WaitForEvents(double) { return Poll(); }
 
 // The browser shows the frame once the frame's function returns.
 void Window::Present() {}
