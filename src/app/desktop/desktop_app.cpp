@@ -93,7 +93,9 @@ bool DesktopSession::Open(const DesktopOptions& options, const std::function<voi
     p.window.SetVsync(!p.timed);
 
     const std::string assets = GeneratedAssetDirectory(options);
-    if (!p.renderer.Init({options.fontPath.empty() ? DefaultFontPath() : options.fontPath, assets + "/pictures", assets + "/models"}, error))
+    if (!p.renderer.Init(
+            {options.fontPath.empty() ? DefaultFontPath() : options.fontPath, assets + "/pictures", assets + "/models"},
+            error))
         return false;
     for (const std::string& warning : p.renderer.warnings()) engine::Log::Warning("desktop: ", warning);
     p.renderer.SetSamples(options.samples);
@@ -138,8 +140,9 @@ bool DesktopSession::Frame() {
     p.last = now;
     engine::Engine::Get().Step(p.options.frameSeconds > 0 ? p.options.frameSeconds : real);
     draw();
-    bool lastFrame = (p.options.frames >= 0 && p.frame >= p.options.frames) ||
-                     (p.options.seconds >= 0 && std::chrono::duration<float>(Clock::now() - p.start).count() >= p.options.seconds);
+    bool lastFrame =
+        (p.options.frames >= 0 && p.frame >= p.options.frames) ||
+        (p.options.seconds >= 0 && std::chrono::duration<float>(Clock::now() - p.start).count() >= p.options.seconds);
     if (lastFrame) return false;
     p.window.Present();
     return true;
@@ -169,7 +172,8 @@ int RunDesktop(const DesktopOptions& options, const std::function<void()>& bootS
     // A person at the window gets the browser for the settings' links and the store page; timed
     // runs (screenshots, tests) only log the request.
     auto openWithBrowser = [&] {
-        if (options.frames < 0 && options.seconds < 0) engine::Application::SetUrlHandler(engine::Application::SystemBrowser());
+        if (options.frames < 0 && options.seconds < 0)
+            engine::Application::SetUrlHandler(engine::Application::SystemBrowser());
         if (bootScene) bootScene();
     };
     if (!session.Open(options, openWithBrowser, error)) {

@@ -44,8 +44,9 @@ void OpenStore() {
         return;
     }
     if (!PrefStore::Current().MovedAsidePath().empty())
-        web::ShowNotice("The saved game could not be read, so a fresh game starts. The old one is kept in the browser as " +
-                        PrefStore::Current().MovedAsidePath().string() + ".");
+        web::ShowNotice(
+            "The saved game could not be read, so a fresh game starts. The old one is kept in the browser as " +
+            PrefStore::Current().MovedAsidePath().string() + ".");
 }
 
 bool StartGame(std::string& error) {
@@ -87,9 +88,12 @@ bool Play(std::string& error) {
     // Lives as long as the page: the browser calls Frame after main has returned.
     auto* session = new desktop::DesktopSession;
     std::string bootError;
-    const bool opened = session->Open(options, [&bootError] {
-        if (LoadResult loaded = SceneManager::LoadSceneNow(0); !loaded) bootError = loaded.error;
-    }, error);
+    const bool opened = session->Open(
+        options,
+        [&bootError] {
+            if (LoadResult loaded = SceneManager::LoadSceneNow(0); !loaded) bootError = loaded.error;
+        },
+        error);
     if (!opened || !bootError.empty()) {
         if (error.empty()) error = bootError;
         return false;

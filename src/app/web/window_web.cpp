@@ -87,7 +87,8 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
             Send(events.pointerDown, touch.targetX, touch.targetY);
         } else if (touch.identifier == page.touch && type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
             Send(events.pointerMove, touch.targetX, touch.targetY);
-        } else if (touch.identifier == page.touch && (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL)) {
+        } else if (touch.identifier == page.touch &&
+                   (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL)) {
             page.touch = kNoTouch;
             Send(events.pointerUp, touch.targetX, touch.targetY);
         }
@@ -98,16 +99,22 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     const char* code = event->code;
-    if (!std::strcmp(code, "KeyA") || !std::strcmp(code, "ArrowLeft")) page.left = down;
-    else if (!std::strcmp(code, "KeyD") || !std::strcmp(code, "ArrowRight")) page.right = down;
-    else if (!std::strcmp(code, "KeyW") || !std::strcmp(code, "ArrowUp")) page.up = down;
-    else if (!std::strcmp(code, "KeyS") || !std::strcmp(code, "ArrowDown")) page.down = down;
-    else return EM_FALSE;
+    if (!std::strcmp(code, "KeyA") || !std::strcmp(code, "ArrowLeft"))
+        page.left = down;
+    else if (!std::strcmp(code, "KeyD") || !std::strcmp(code, "ArrowRight"))
+        page.right = down;
+    else if (!std::strcmp(code, "KeyW") || !std::strcmp(code, "ArrowUp"))
+        page.up = down;
+    else if (!std::strcmp(code, "KeyS") || !std::strcmp(code, "ArrowDown"))
+        page.down = down;
+    else
+        return EM_FALSE;
     return EM_TRUE;
 }
 
 EM_BOOL OnFocusChange(int type, const EmscriptenFocusEvent*, void*) {
-    if (page.window != nullptr && page.window->events.focused) page.window->events.focused(type == EMSCRIPTEN_EVENT_FOCUS);
+    if (page.window != nullptr && page.window->events.focused)
+        page.window->events.focused(type == EMSCRIPTEN_EVENT_FOCUS);
     return EM_FALSE;
 }
 

@@ -19,9 +19,7 @@ namespace engine {
 
 struct TransparentHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept {
-        return std::hash<std::string_view>{}(text);
-    }
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
 };
 using Cache = std::unordered_map<std::string, PrefValue, TransparentHash, std::equal_to<>>;
 

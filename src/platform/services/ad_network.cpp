@@ -42,7 +42,8 @@ class NetworkThread {
 public:
     void Hand(std::function<void()> answer) {
         MainThreadQueue::Ticket ticket = MainThreadQueue::Expect();
-        queue_.Hand([answer = std::move(answer), ticket]() mutable { MainThreadQueue::Post(std::move(answer), ticket); });
+        queue_.Hand(
+            [answer = std::move(answer), ticket]() mutable { MainThreadQueue::Post(std::move(answer), ticket); });
     }
 
 private:

@@ -130,7 +130,8 @@ public:
             in_flight_.Append(std::move(waiting_));
             waiting_ = std::move(in_flight_);
             frames_waiting_ += frames_in_flight_;
-            std::string text = "prefs: cannot save to " + name_ + " (" + reason + "); " + std::to_string(waiting_.size()) +
+            std::string text = "prefs: cannot save to " + name_ + " (" + reason + "); " +
+                               std::to_string(waiting_.size()) +
                                " change(s) kept in memory only, retried with the next frame's save";
             if (last_error_.empty()) Log::Error(text);
             last_error_ = std::move(text);
@@ -198,8 +199,8 @@ OpenedStore OpenFrameSaver(const fs::path&, const PrefOptions& options, Cache& c
     farm_prefs_forget_loaded();
     opened.moved_aside = TakeText(farm_prefs_moved_aside());
     if (!opened.moved_aside.empty())
-        Log::Error("prefs: ", opened.file.string(), " was not a readable saved game; moved it to ", opened.moved_aside.string(),
-                   " and starting with empty preferences");
+        Log::Error("prefs: ", opened.file.string(), " was not a readable saved game; moved it to ",
+                   opened.moved_aside.string(), " and starting with empty preferences");
     opened.saver = std::make_unique<IndexedDbSaver>(opened.file.string());
     return opened;
 }
