@@ -359,6 +359,21 @@ Builder Truck() {
     return b;
 }
 
+const Material kFin{"Fin", 0.91f, 0.4f, 0.16f};
+
+// A pond fish swimming towards -z with its back just out of the water: a body in the coat's
+// colour (orange, or gold for golden fish), a forked tail, a back fin and two eyes.
+Builder Fish() {
+    Builder b;
+    b.Add(MeshKind::Sphere, kCoat, {0, 0.1f, 0}, {0.24f, 0.24f, 0.62f})
+        .Add(MeshKind::Box, kFin, {0, 0.17f, 0.42f}, {0.04f, 0.14f, 0.16f}, {35, 0, 0})
+        .Add(MeshKind::Box, kFin, {0, 0.03f, 0.42f}, {0.04f, 0.14f, 0.16f}, {-35, 0, 0})
+        .Add(MeshKind::Box, kFin, {0, 0.23f, 0.02f}, {0.03f, 0.1f, 0.24f}, {-15, 0, 0})
+        .Add(MeshKind::Sphere, kBlack, {-0.09f, 0.14f, -0.2f}, {0.05f, 0.05f, 0.05f})
+        .Add(MeshKind::Sphere, kBlack, {0.09f, 0.14f, -0.2f}, {0.05f, 0.05f, 0.05f});
+    return b;
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_models OUT_DIR\n");
@@ -377,7 +392,8 @@ int main(int argc, char** argv) {
                                                       {"GateDoorLeft", GateDoor(1)},
                                                       {"GateDoorRight", GateDoor(-1)},
                                                       {"GatePost", GatePost()},
-                                                      {"Truck", Truck()}};
+                                                      {"Truck", Truck()},
+                                                      {"Fish", Fish()}};
     for (const auto& [name, builder] : models) {
         std::string path = dir + "/" + name + ".gltf";
         std::ofstream out(path);

@@ -42,6 +42,7 @@ struct ZoneView {
     Station leadsTo = Station::Unknown;
     std::vector<ItemType> input;       // what the station takes: a pen's foods, an outlet's product
     ItemType output = ItemType::none;  // what it gives: a field's bundles, a pen's product
+    bool ownFood = false;              // it comes with what feeds it (a fish pond's feeder)
 
     bool Takes(ItemType type) const;
 };
@@ -66,6 +67,15 @@ struct PenView {
     int products = 0;
 
     bool Eats(ItemType type) const;
+};
+
+// A food generator (a fish pond's feeder): standing on its pad takes food off its pile onto the
+// bundle stack.
+struct FeederView {
+    std::string name;
+    ItemType yields = ItemType::none;
+    Spot spot;
+    int food = 0;  // on the pile
 };
 
 // A rack or table on which the farmer sets products down for customers, a truck at the bay that
@@ -180,6 +190,7 @@ struct FarmView {
     std::vector<ZoneView> zones;  // every zone of the farm, bought ones included
     std::vector<FieldView> fields;
     std::vector<PenView> pens;
+    std::vector<FeederView> feeders;
     std::vector<OutletView> outlets;
     std::vector<PileView> piles;
     std::vector<ItemView> looseBundles;

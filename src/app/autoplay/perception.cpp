@@ -23,6 +23,7 @@
 #include "game/production/food_collect_trigger.h"
 #include "game/production/fields_manager.h"
 #include "game/production/food.h"
+#include "game/production/food_generator.h"
 #include "game/production/resource_controller.h"
 #include "game/progression/cash_unlock_system.h"
 #include "game/progression/next_level_gate_script.h"
@@ -115,13 +116,24 @@ ItemType ProductOf(const engine::GameObject* item) {
     return product ? product->type : ItemType::none;
 }
 
-// What a pen's animal eats: the bundle kinds its trough has a portion for.
-std::vector<ItemType> Eats(const AnimalFoodSetupController& pen) {
+// The food of kind `kind` a food generator piles up (its level), if one does.
+ItemType FeederYield(const std::vector<engine::Ref<FoodGenerator>>& feeders, int kind) {
+    for (const auto& feeder : feeders)
+        if (feeder && feeder->level == kind && feeder->foodPrefab)
+            if (const auto* product = feeder->foodPrefab->GetComponent<ProductScript>()) return product->type;
+    return ItemType::none;
+}
+
+// What a pen's animal eats: the bundle kinds its trough has a portion for, as a field's pool or a
+// food generator makes them.
+std::vector<ItemType> Eats(const AnimalFoodSetupController& pen, const std::vector<engine::Ref<FoodGenerator>>& feeders) {
     std::vector<ItemType> foods;
     if (!pen.animalFoodTrigger) return foods;
     const auto& portions = pen.animalFoodTrigger->foodPrefabs;
     for (size_t kind = 0; kind < portions.size(); ++kind) {
-        ItemType food = portions[kind] ? PoolYield(static_cast<int>(kind)) : ItemType::none;
+        if (!portions[kind]) continue;
+        ItemType food = PoolYield(static_cast<int>(kind));
+        if (food == ItemType::none) food = FeederYield(feeders, static_cast<int>(kind));
         if (food != ItemType::none && std::find(foods.begin(), foods.end(), food) == foods.end()) foods.push_back(food);
     }
     return foods;
@@ -249,6 +261,7 @@ FarmView Perception::Look() {
     LookAtZones(view);
     LookAtFields(view);
     LookAtPens(view);
+    LookAtFeeders(view);
     LookAtFactories(view);
     LookAtOutlets(view);
     LookAtCounters(view);
@@ -277,6 +290,7 @@ void Perception::MakeCatalogue(engine::ObjectId farmer, double now) {
     catalogue_.tables = RefsOf(engine::FindObjectsOfType<TableSetup>(true));
     catalogue_.counters = RefsOf(engine::FindObjectsOfType<QueueCounter>(true));
     catalogue_.pens = RefsOf(engine::FindObjectsOfType<AnimalFoodSetupController>(true));
+    catalogue_.feeders = RefsOf(engine::FindObjectsOfType<FoodGenerator>(true));
     catalogue_.factories = RefsOf(engine::FindObjectsOfType<FactorySetup>(true));
     catalogue_.piles = RefsOf(engine::FindObjectsOfType<CashGenrator>(true));
     catalogue_.buttons = RefsOf(engine::FindObjectsOfType<engine::Button>(true));
@@ -360,7 +374,11 @@ std::vector<Perception::Zone> Perception::CatalogueZones() {
     }
     for (const auto& pen : catalogue_.pens) {
         if (!pen) continue;
-        add(pen->animalUnlockTrigger.get(), pen->gameObject(), Station::Pen, Eats(*pen), PenYield(*pen, FreeChoice(pen->selectionCanvas.get())));
+        add(pen->animalUnlockTrigger.get(), pen->gameObject(), Station::Pen, Eats(*pen, catalogue_.feeders),
+            PenYield(*pen, FreeChoice(pen->selectionCanvas.get())));
+        // A feeder that stands with the pen (shown with its animal) comes with the purchase.
+        if (!zones.empty() && zones.back().zone.get() == pen->animalUnlockTrigger.get())
+            zones.back().ownFood = !pen->gameObject()->GetComponentsInChildren<FoodGenerator>(true).empty();
     }
     for (const auto& site : catalogue_.factories) {
         const Factory* machine = site ? MachineOf(*site) : nullptr;
@@ -407,6 +425,7 @@ void Perception::LookAtZones(FarmView& view) {
         seen.leadsTo = known.leadsTo;
         seen.input = known.input;
         seen.output = known.output;
+        seen.ownFood = known.ownFood;
         view.zones.push_back(std::move(seen));
     }
 }
@@ -440,12 +459,28 @@ void Perception::LookAtPens(FarmView& view) {
         if (!trough.gameObject()->activeInHierarchy() || !spot.gameObject()->activeInHierarchy()) continue;
         PenView seen;
         seen.name = NameOf(pen->gameObject());
-        seen.eats = Eats(*pen);
+        seen.eats = Eats(*pen, catalogue_.feeders);
         seen.yields = PenYield(*pen, pen->Levelno());
         seen.food = trough.resourceAvailable;
         seen.foodCapacity = trough.grassCapacity;
         seen.products = static_cast<int>(std::count_if(spot.foods.begin(), spot.foods.end(), [](const auto& f) { return bool(f); }));
         if (SpotOf(trough.gameObject(), seen.trough) && SpotOf(spot.gameObject(), seen.spot)) view.pens.push_back(std::move(seen));
+    }
+}
+
+// A feeder on the ground: its pad, what it piles up and how much lies there.
+void Perception::LookAtFeeders(FarmView& view) {
+    for (const auto& feeder : catalogue_.feeders) {
+        if (!feeder || !feeder->isActiveAndEnabled() || !feeder->foodPrefab || !feeder->foodParent) continue;
+        const auto* food = feeder->foodPrefab->GetComponent<ProductScript>();
+        const engine::Transform* pad = nullptr;
+        for (engine::Transform* child : feeder->GetComponentsInChildren<engine::Transform>())
+            if (child->gameObject()->CompareTag(FoodGenerator::kCollectTag)) pad = child;
+        FeederView seen;
+        seen.name = NameOf(feeder->gameObject());
+        seen.yields = food ? food->type : ItemType::none;
+        seen.food = feeder->PileCount();
+        if (pad != nullptr && SpotOf(pad->gameObject(), seen.spot)) view.feeders.push_back(std::move(seen));
     }
 }
 

@@ -32,6 +32,7 @@ class IncreaseIncome;
 class Factory;
 class FactorySetup;
 class CounterScript;
+class FoodGenerator;
 
 namespace autoplay {
 
@@ -49,6 +50,7 @@ private:
         Station leadsTo = Station::Unknown;
         std::vector<ItemType> input;
         ItemType output = ItemType::none;
+        bool ownFood = false;
     };
     struct Catalogue {
         engine::ObjectId farmer;  // the scene the catalogue was made for
@@ -60,6 +62,7 @@ private:
         std::vector<engine::Ref<TableSetup>> tables;
         std::vector<engine::Ref<QueueCounter>> counters;
         std::vector<engine::Ref<AnimalFoodSetupController>> pens;
+        std::vector<engine::Ref<FoodGenerator>> feeders;
         std::vector<engine::Ref<FactorySetup>> factories;
         std::vector<engine::Ref<CashGenrator>> piles;
         std::vector<engine::Ref<ProductScript>> products;
@@ -84,6 +87,7 @@ private:
     void LookAtZones(FarmView& view);
     void LookAtFields(FarmView& view);
     void LookAtPens(FarmView& view);
+    void LookAtFeeders(FarmView& view);
     void LookAtOutlets(FarmView& view);
     void LookAtFactories(FarmView& view);
     static const Factory* MachineOf(const FactorySetup& site);

@@ -57,6 +57,7 @@ Vector3 PointOutside(const Spot& spot, Vector3 from) {
 Vector3 OutletPlace(const OutletView& o) { return o.spot.stand; }
 Vector3 PenSpotPlace(const PenView& p) { return p.spot.stand; }
 Vector3 PilePlace(const PileView& p) { return p.spot.stand; }
+Vector3 FeederPlace(const FeederView& f) { return f.spot.stand; }
 Vector3 PatchPlace(const Vector3& p) { return p; }
 
 bool Holds(const std::vector<ItemType>& stack, ItemType type) {
@@ -118,7 +119,8 @@ int Planner::Usefulness(const FarmView& view, const ZoneView& zone) {
                            [product](const ItemView& i) { return i.type == product; });
     };
     auto grown = [&view](ItemType food) {
-        return std::any_of(view.fields.begin(), view.fields.end(), [food](const FieldView& f) { return f.yields == food; });
+        return std::any_of(view.fields.begin(), view.fields.end(), [food](const FieldView& f) { return f.yields == food; }) ||
+               std::any_of(view.feeders.begin(), view.feeders.end(), [food](const FeederView& f) { return f.yields == food; });
     };
     auto foodAtHand = [&](ItemType food) {
         return grown(food) || Holds(view.farmer.bundles, food) ||
@@ -144,7 +146,9 @@ int Planner::Usefulness(const FarmView& view, const ZoneView& zone) {
             return productAtHand(product) ? 2 : 3;
         }
         case Station::Pen: {
-            bool fed = std::any_of(zone.input.begin(), zone.input.end(), foodAtHand);
+            bool fed = zone.ownFood || std::any_of(zone.input.begin(), zone.input.end(), foodAtHand);
+            // One that feeds itself completes a chain only where its product sells already.
+            if (!produced(zone.output) && zone.ownFood && !AnyOutletTakes(view, zone.output)) return 1;
             if (!produced(zone.output))
                 return fed ? 0 : buyable(Station::Field, [&zone](const ZoneView& z) { return zone.Takes(z.output); }) ? 1 : 3;
             return fed ? 2 : 3;
@@ -485,11 +489,21 @@ bool Planner::Gather(const FarmView& view, Intent& out, bool& cutterKeptAway) {
     auto heldFor = [&farmer](const PenView& p) {
         return static_cast<int>(std::count_if(farmer.bundles.begin(), farmer.bundles.end(), [&p](ItemType t) { return p.Eats(t); }));
     };
+    // Food waiting to be taken (a feeder's pile, a loose bundle), not still to be cut.
+    auto ready = [&view](const PenView& p) {
+        return std::any_of(view.feeders.begin(), view.feeders.end(), [&p](const FeederView& f) { return f.food > 0 && p.Eats(f.yields); }) ||
+               std::any_of(view.looseBundles.begin(), view.looseBundles.end(), [&p](const ItemView& i) { return p.Eats(i.type); });
+    };
+    // Among troughs equally empty (hens that eat as fast as they are fed) the one whose food is
+    // ready comes first, so a pond beside its full feeder gets its turn.
     auto hungriest = [&](auto accepts) -> const PenView* {
         const PenView* found = nullptr;
         auto fill = [](const PenView& p) { return static_cast<float>(p.food) / static_cast<float>(p.foodCapacity); };
+        auto before = [&](const PenView& a, const PenView& b) {
+            return fill(a) < fill(b) || (fill(a) == fill(b) && ready(a) && !ready(b));
+        };
         for (const PenView& pen : view.pens)
-            if (pen.foodCapacity > 0 && accepts(pen) && (found == nullptr || fill(pen) < fill(*found))) found = &pen;
+            if (pen.foodCapacity > 0 && accepts(pen) && (found == nullptr || before(pen, *found))) found = &pen;
         return found;
     };
     // Only the top bundle is handed over, so a trough is fed while the top one is food to it.
@@ -507,6 +521,13 @@ bool Planner::Gather(const FarmView& view, Intent& out, bool& cutterKeptAway) {
                 bundle = found;
         if (bundle != nullptr) {
             out = Walk(bundle->position, Intent::Purpose::Gather, "pick up " + ItemName(bundle->type), "item " + std::to_string(bundle->key));
+            return true;
+        }
+        // A feeder's pile: standing on its pad takes a bag every 0.2 s, empty hands or not.
+        auto piled = [&](const FeederView& f) { return f.food > 0 && needy->Eats(f.yields) && !Blocked("gather " + f.name, view.time); };
+        if (const FeederView* feeder = Nearest(view.feeders, farmer.position, piled, FeederPlace)) {
+            out = Stand(feeder->spot, Intent::Purpose::Gather, "take " + ItemName(feeder->yields) + " at " + feeder->name,
+                        "gather " + feeder->name);
             return true;
         }
         for (const FieldView& field : view.fields) {

@@ -34,6 +34,9 @@ public:
         honey = 11,
         flower = 12,
         Bouquet = 13,
+        // Food a food generator makes for fish; carried on the bundle stack, taken only from the
+        // generator's pile (never by touch), so troughs and carriers can tell it from grass.
+        fishFood = 14,
     };
     enum class PackingType : int32_t { NonPackable = 0, Packable = 1 };
 
@@ -110,7 +113,7 @@ template <> struct EnumNames<ProductScript::Type> {
         {"none", T::none},           {"grass", T::grass},   {"milkBottle", T::milkBottle}, {"iceCream", T::iceCream},
         {"coffee", T::coffee},       {"chicken", T::chicken}, {"becon", T::becon},         {"egg", T::egg},
         {"crops", T::crops},         {"whoolBall", T::whoolBall}, {"cloth", T::cloth},     {"honey", T::honey},
-        {"flower", T::flower},       {"Bouquet", T::Bouquet}};
+        {"flower", T::flower},       {"Bouquet", T::Bouquet}, {"fishFood", T::fishFood}};
 };
 template <> struct EnumNames<ProductScript::PackingType> {
     static constexpr EnumName<ProductScript::PackingType> values[] = {

@@ -11,7 +11,6 @@
 #include "game/production/food_collect_trigger.h"
 #include "game/settings/audio_manager.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/pref_store.h"
 
@@ -86,15 +85,17 @@ void AnimalFoodTrigger::RestoreTrough() {
 void AnimalFoodTrigger::OnTriggerStay(engine::Collider* other) {
     auto* carrier = other->gameObject()->GetComponent<StackingController>();
     if (carrier == nullptr || resourceAvailable >= grassCapacity || inProcess || !carrier->IsGrassAvailable()) return;
+    // Food this animal does not eat (fish food at a hen, corn at the fish) stays with the carrier.
+    if (!HasPortionFor(carrier->GetGrassIndex())) return;
     StartCoroutine(DropFood(carrier, kDropSeconds));
+}
+
+bool AnimalFoodTrigger::HasPortionFor(int32_t kind) const {
+    return kind >= 0 && static_cast<size_t>(kind) < foodPrefabs.size() && foodPrefabs[static_cast<size_t>(kind)];
 }
 
 engine::Routine AnimalFoodTrigger::DropFood(Ref<StackingController> carrier, float delay) {
     int32_t kind = carrier->GetGrassIndex();
-    if (kind < 0 || static_cast<size_t>(kind) >= foodPrefabs.size() || !foodPrefabs[static_cast<size_t>(kind)]) {
-        engine::Log::Error("AnimalFoodTrigger ", name(), ": no trough portion for grass kind ", kind);
-        co_return;
-    }
     GameObject* portion = MakePortion(foodPrefabs[static_cast<size_t>(kind)].get());
     inProcess = true;
     carrier->RemoveGrassForFood(portion->transform(), delay, portion);

@@ -49,6 +49,8 @@ public:
     void OnEnable() override;
     void FixedUpdate() override { LayOutTrough(); }
     void OnTriggerStay(engine::Collider* other) override;
+    // Whether the trough has a portion look for bundles of this kind: the animal eats them.
+    bool HasPortionFor(int32_t kind) const;
 
     virtual int32_t GetAvailableFood() const { return resourceAvailable; }
     // Bound to upgrade actions: each call makes a portion 0.05 s quicker, down to 0.1 s.

@@ -113,6 +113,32 @@ inline autoplay::PileView Pile(int notes, bool startCash = false) {
     return pile;
 }
 
+// Farm 1's fish pond (its feeder comes with it) and the egg rack its roe sells on.
+inline autoplay::ZoneView PondZone(int price = 600) {
+    autoplay::ZoneView zone = Zone("Pens/FishPond", Station::Pen, price, {ItemType::fishFood}, ItemType::egg, -13, 4.2f);
+    zone.ownFood = true;
+    return zone;
+}
+inline autoplay::ZoneView EggRackZone() { return Zone("Selling/EggRack", Station::Rack, 30, {ItemType::egg}, ItemType::none, -8, 2); }
+
+inline autoplay::PenView Pond(int food = 0) {
+    autoplay::PenView pond = Pen("Pens/FishPond", food);
+    pond.eats = {ItemType::fishFood};
+    pond.yields = ItemType::egg;
+    pond.trough = SpotAt(-14.7f, 4.2f, 0.9f);
+    pond.spot = SpotAt(-11.3f, 4.2f, 0.9f);
+    return pond;
+}
+
+inline autoplay::FeederView Feeder(int food) {
+    autoplay::FeederView feeder;
+    feeder.name = "Pens/FishPond/Feeder";
+    feeder.yields = ItemType::fishFood;
+    feeder.spot = SpotAt(-8.9f, 5.6f, 0.8f);
+    feeder.food = food;
+    return feeder;
+}
+
 inline autoplay::ItemView Item(uint64_t key, float x, float z, ItemType type) { return {key, {x, 0, z}, type}; }
 
 }  // namespace autoplay_test

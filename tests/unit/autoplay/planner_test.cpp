@@ -114,6 +114,22 @@ TEST(PlannerNextZone, BuysWhatCompletesAChainBeforeWhatOnlyAddsCapacity) {
              return v;
          },
          "Gate"},
+        {"a pond brings its own food: it completes the chain once its roe sells",
+         [] {
+             FarmView v = Farm();
+             v.zones = {Bought(EggRackZone()), GrassZone(), PondZone()};
+             v.outlets = {Rack()};
+             v.outlets[0].accepts = ItemType::egg;
+             return v;
+         },
+         "Pens/FishPond"},
+        {"a pond whose roe nothing sells yet only prepares a chain: the cheaper rack first",
+         [] {
+             FarmView v = Farm();
+             v.zones = {PondZone(), EggRackZone()};
+             return v;
+         },
+         "Selling/EggRack"},
         {"only sites the bot knows nothing of",
          [] {
              FarmView v = Farm();
@@ -339,6 +355,39 @@ TEST(PlannerDecide, TakesTheMostPressingThingFirst) {
              return v;
          },
          K::Stand, P::Feed, "feed Pens/CowPen1"},
+        {"a hungry pond and bags on its feeder's pile: onto the feeder's pad",
+         [] {
+             FarmView v = RunningFarm();
+             v.pens = {Pond()};
+             v.feeders = {Feeder(4)};
+             return v;
+         },
+         K::Stand, P::Gather, "gather Pens/FishPond/Feeder"},
+        {"the cow's trough and the pond's equally empty: the pond's food lies ready, the cow's is to cut",
+         [] {
+             FarmView v = RunningFarm();
+             v.pens = {Pen(), Pond()};
+             v.feeders = {Feeder(4)};
+             return v;
+         },
+         K::Stand, P::Gather, "gather Pens/FishPond/Feeder"},
+        {"fish food on his back and the pile empty: to the pond's trough",
+         [] {
+             FarmView v = RunningFarm();
+             v.pens = {Pond()};
+             v.feeders = {Feeder(0)};
+             v.farmer.bundles.assign(2, ItemType::fishFood);
+             return v;
+         },
+         K::Stand, P::Feed, "feed Pens/FishPond"},
+        {"the cow is hungry, not the pond: the feeder's bags are not hers",
+         [] {
+             FarmView v = RunningFarm();
+             v.pens.push_back(Pond(18));
+             v.feeders = {Feeder(4)};
+             return v;
+         },
+         K::Walk, P::Gather, "cut Carry/GrassField"},
         {"eggs on a milk farm: nothing takes them, nothing will",
          [] {
              FarmView v = RunningFarm();

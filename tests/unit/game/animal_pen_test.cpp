@@ -271,6 +271,39 @@ TEST_F(AnimalPenTest, TheTroughTakesBundlesOneByOneUpToItsCapacity) {
     }
 }
 
+// A trough takes only the kinds it has a portion look for: fish food stays off a grass eater and
+// grass off the fish, with the carrier, instead of being refused with an error every step.
+TEST_F(AnimalPenTest, BundlesOfAKindTheTroughHasNoPortionForStayWithTheCarrier) {
+    struct Case {
+        const char* what;
+        int32_t kind;  // the carried bundles' levelNo
+        int accepted;
+    };
+    const Case cases[] = {
+        {"its own kind", 0, 3},
+        {"a kind past the end of the looks (fish food at a cow)", 3, 0},
+        {"a kind whose look is empty (grass at the fish)", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pen p = OpenPen(0, 20);
+        p.trough->foodPrefabs = {p.portionLook, {}};
+        Carrier farmer = MakeFarmer(true);
+        TakeTheStickAway();
+        for (int i = 0; i < 3; ++i) {
+            ProductScript* bundle = MakeItem(Type::grass);
+            bundle->levelNo = c.kind;
+            farmer.stack->AddGrass(bundle);
+        }
+        Seconds(0.6f);
+        farmer.object->transform()->SetPosition(kTroughAt);
+        Seconds(1);
+        EXPECT_EQ(p.portions(), c.accepted);
+        EXPECT_EQ(farmer.bundles(), 3 - c.accepted);
+        StartOver(true);
+    }
+}
+
 TEST_F(AnimalPenTest, PortionsStackInTheTroughByIndex) {
     Pen p = OpenPen(0, 20);
     FillTrough(p, 3);
