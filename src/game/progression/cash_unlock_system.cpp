@@ -140,8 +140,7 @@ void CashUnlockSystem::PlayCashParticle(bool state) {
 }
 
 void CashUnlockSystem::KillTweens() {
-    KillAndClear(_tempCashTween);
-    KillAndClear(_tempUnlockTween);
+    _transfer.Kill();
     KillAndClear(_tempFillAdTween);
 }
 
@@ -189,7 +188,7 @@ void CashUnlockSystem::CashDeduction() {
         return;
     }
     // One transfer per stay: the handles are cleared only when the farmer leaves.
-    if (IsSet(_tempCashTween) || IsSet(_tempUnlockTween)) return;
+    if (_transfer.Running()) return;
     EconomyManager* economy = Economy();
     if (economy == nullptr) return;
     const int32_t cash = economy->GetMainCash();
@@ -203,57 +202,27 @@ void CashUnlockSystem::CashDeduction() {
     StartTransfer(cash, UnlockAmount());
 }
 
-void CashUnlockSystem::TakeCash(int32_t movedSoFar) {
-    const int32_t due = movedSoFar - _cashTaken;
-    if (due == 0) return;
-    _cashTaken = movedSoFar;
-    if (EconomyManager* economy = Economy()) economy->Spend(due, CashFlow::zones);
-}
-
-// The balance and the price fall together over the same time and curve. The balance is charged
-// by difference, never set, so cash credited during the transfer is kept; the total charged is
-// exactly what the price fell by.
 void CashUnlockSystem::StartTransfer(int32_t cash, int32_t price) {
-    const int32_t remainingCash = cash < price ? 0 : cash - price;
-    const int32_t remainingPrice = cash < price ? price - cash : 0;
-    const int32_t charge = cash - remainingCash;
-    _cashTaken = 0;
     engine::Ref<CashUnlockSystem> self = this;
-    _tempCashTween = Tween::Int(cash, remainingCash, _unlockDuration,
-                                [self, cash](int value) {
-                                    if (!self) return;
-                                    if (self->_inTrigger) {
-                                        self->TakeCash(cash - value);
-                                    } else {
-                                        self->PlayCashParticle(false);
-                                        self->KillTweens();
-                                    }
-                                })
-                         .SetEase(engine::Ease::Linear)
-                         .SetTarget(this)
-                         .OnStart([self] {
-                             if (self && self->_inTrigger) self->PlayCashParticle(true);
-                         })
-                         .OnComplete([self] {
-                             if (self) self->PlayCashParticle(false);
-                         });
-    _tempUnlockTween = Tween::Int(price, remainingPrice, _unlockDuration,
-                                  [self](int value) {
-                                      if (!self) return;
-                                      self->SetUnlockAmount(value);
-                                      self->SetPriceText();
-                                  })
-                           .SetEase(engine::Ease::Linear)
-                           .SetTarget(this)
-                           .OnComplete([self, charge] {
-                               if (!self) return;
-                               self->TakeCash(charge);
-                               if (self->UnlockAmount() != 0)
-                                   CountFailure();  // a partial payment
-                               else
-                                   self->SetUnlocked();
-                               self->PlayCashParticle(false);
-                           });
+    _transfer.Start(*this, cash, price, _unlockDuration, CashFlow::zones,
+                    {.payerInside = [self] { return self->_inTrigger; },
+                     .started = [self] { if (self->_inTrigger) self->PlayCashParticle(true); },
+                     .payerLeft = [self] {
+                         self->PlayCashParticle(false);
+                         self->KillTweens();
+                     },
+                     .cashDone = [self] { self->PlayCashParticle(false); },
+                     .priceFell = [self](int32_t value) {
+                         self->SetUnlockAmount(value);
+                         self->SetPriceText();
+                     },
+                     .ended = [self] {
+                         if (self->UnlockAmount() != 0)
+                             CountFailure();  // a partial payment
+                         else
+                             self->SetUnlocked();
+                         self->PlayCashParticle(false);
+                     }});
 }
 
 void CashUnlockSystem::AdTimer() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/progression/pay_in_transfer.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/routine/routine.h"
@@ -92,9 +93,6 @@ private:
     void CashDeduction();
     void AdTimer();
     void StartTransfer(int32_t cash, int32_t price);
-    // Takes from the balance what the transfer has moved since the last step; notes credited
-    // meanwhile stay.
-    void TakeCash(int32_t movedSoFar);
     // A failed attempt; every totalCount-th one opens the shop.
     static void CountFailure();
     void ScaleZone(float to);
@@ -103,6 +101,6 @@ private:
     engine::Ref<UnlockingDependencies> _unlockingDependencies;
     engine::Ref<UnlockCashAnimation> _unlockCashAnimation;
     bool oneTimeTrigger = false;  // a failure was already counted during this stay
-    engine::Tween _tempCashTween, _tempUnlockTween, _tempFillAdTween;
-    int32_t _cashTaken = 0;  // taken from the balance by the running transfer
+    PayInTransfer _transfer;
+    engine::Tween _tempFillAdTween;
 };

@@ -21,14 +21,6 @@ namespace {
 
 constexpr float kScaleSeconds = 0.25f;
 
-bool IsSet(const Tween& tween) { return tween != Tween{}; }
-
-void KillAndClear(Tween& tween) {
-    if (!IsSet(tween)) return;
-    tween.Kill();
-    tween = {};
-}
-
 EconomyManager* Economy() {
     if (!EconomyManager::instance) engine::Log::Error("UpgradeTriggerScript: the level has no EconomyManager");
     return EconomyManager::instance.get();
@@ -114,8 +106,7 @@ void UpgradeTriggerScript::PlayCashParticle(bool state) {
 }
 
 void UpgradeTriggerScript::KillTweens() {
-    KillAndClear(_tempCashTween);
-    KillAndClear(_tempUnlockTween);
+    _transfer.Kill();
 }
 
 // ---------------------------------------------------------------- the farmer on the station
@@ -144,7 +135,7 @@ void UpgradeTriggerScript::FixedUpdate() {
 
 void UpgradeTriggerScript::PayIn() {
     // One transfer per stay: the handles are cleared when the farmer leaves or the level is bought.
-    if (IsSet(_tempCashTween) || IsSet(_tempUnlockTween)) return;
+    if (_transfer.Running()) return;
     EconomyManager* economy = Economy();
     if (economy == nullptr) return;
     const int32_t cash = economy->GetMainCash();
@@ -152,58 +143,26 @@ void UpgradeTriggerScript::PayIn() {
     StartTransfer(cash, Price());
 }
 
-void UpgradeTriggerScript::TakeCash(int32_t movedSoFar) {
-    const int32_t due = movedSoFar - _cashTaken;
-    if (due == 0) return;
-    _cashTaken = movedSoFar;
-    if (EconomyManager* economy = Economy()) economy->Spend(due, CashFlow::upgrades);
-}
-
-// The balance and the price fall together over the same time and curve. The balance is charged by
-// difference, never set, so notes collected during the transfer are kept; the total charged is
-// exactly what the price fell by.
 void UpgradeTriggerScript::StartTransfer(int32_t cash, int32_t price) {
-    const int32_t remainingCash = cash < price ? 0 : cash - price;
-    const int32_t remainingPrice = cash < price ? price - cash : 0;
-    const int32_t charge = cash - remainingCash;
-    _cashTaken = 0;
     engine::Ref<UpgradeTriggerScript> self = this;
-    _tempCashTween = Tween::Int(cash, remainingCash, _unlockDuration,
-                                [self, cash](int value) {
-                                    if (!self) return;
-                                    if (self->_inTrigger) {
-                                        self->TakeCash(cash - value);
-                                    } else {
-                                        self->PlayCashParticle(false);
-                                        self->KillTweens();
-                                    }
-                                })
-                         .SetEase(engine::Ease::Linear)
-                         .SetTarget(this)
-                         .OnStart([self] {
-                             if (self) self->PlayCashParticle(true);
-                         })
-                         .OnComplete([self] {
-                             if (self) self->PlayCashParticle(false);
-                         });
-    _tempUnlockTween = Tween::Int(price, remainingPrice, _unlockDuration,
-                                  [self](int value) {
-                                      if (!self || !self->_inTrigger) return;
-                                      self->SetPrice(value);
-                                      self->SetPriceText();
-                                  })
-                           .SetEase(engine::Ease::Linear)
-                           .SetTarget(this)
-                           .OnComplete([self, charge] {
-                               if (self) self->TransferEnded(charge);
-                           });
-}
-
-void UpgradeTriggerScript::TransferEnded(int32_t charge) {
-    TakeCash(charge);
-    if (Price() != 0)
-        engine::Log::Debug("incomplete Unlock");
-    else
-        Upgraded();
-    PlayCashParticle(false);
+    _transfer.Start(*this, cash, price, _unlockDuration, CashFlow::upgrades,
+                    {.payerInside = [self] { return self->_inTrigger; },
+                     .started = [self] { self->PlayCashParticle(true); },
+                     .payerLeft = [self] {
+                         self->PlayCashParticle(false);
+                         self->KillTweens();
+                     },
+                     .cashDone = [self] { self->PlayCashParticle(false); },
+                     .priceFell = [self](int32_t value) {
+                         if (!self->_inTrigger) return;
+                         self->SetPrice(value);
+                         self->SetPriceText();
+                     },
+                     .ended = [self] {
+                         if (self->Price() != 0)
+                             engine::Log::Debug("incomplete Unlock");
+                         else
+                             self->Upgraded();
+                         self->PlayCashParticle(false);
+                     }});
 }

@@ -14,6 +14,7 @@
 #include "platform/core/component.h"
 #include "platform/core/field_rules.h"
 #include "platform/core/game_object.h"
+#include "game/progression/pay_in_transfer.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -81,14 +82,9 @@ private:
     void SetFirstPrice(int32_t price);
     void PayIn();
     void StartTransfer(int32_t cash, int32_t price);
-    // Takes from the balance what the transfer has moved since the last step; notes credited
-    // meanwhile stay.
-    void TakeCash(int32_t movedSoFar);
-    void TransferEnded(int32_t charge);
 
     bool _inTrigger = false;
     engine::Ref<UnlockingDependencies> _unlockingDependencies;
     engine::Ref<UnlockCashAnimation> _unlockCashAnimation;
-    engine::Tween _tempCashTween, _tempUnlockTween;
-    int32_t _cashTaken = 0;  // taken from the balance by the running transfer
+    PayInTransfer _transfer;
 };
