@@ -442,7 +442,7 @@ void StackingController::OnTriggerStay(engine::Collider* other) {
         GrassBundleLogic(object);
     if (playerType == PlayerType::PickupCustomer && !PickupRunning())
         if (IDropArea* area = object->GetComponent<IDropArea>();
-            area && area->HasItem() && area->GetDropAreaTypeAreaType() != DropAreaType::Factory)
+            area && area->HasItem() && area->ServesCustomers())
             rot = StartCoroutine(PickProductAI(area));
     if (object->CompareTag(FactoryOutTrigger::kTag) &&
         (playerType == PlayerType::Player || playerType == PlayerType::IceCreamProvider))

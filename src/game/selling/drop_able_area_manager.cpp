@@ -8,9 +8,9 @@ namespace {
 
 bool Accepts(IDropArea& area, ProductScript::Type itemType) { return area.GetAreaType() == itemType; }
 bool CanDropInto(IDropArea& area, ProductScript::Type itemType) { return !area.isFull() && Accepts(area, itemType); }
-// A factory's input is no shop: what lies there waits for the machine.
+// A factory's input, or a rack that feeds one, is no shop: what lies there waits for the machine.
 bool CustomersMayWaitAt(IDropArea& area, ProductScript::Type itemType) {
-    return Accepts(area, itemType) && !area.CanGenerateCash() && area.GetDropAreaTypeAreaType() != DropAreaType::Factory;
+    return Accepts(area, itemType) && !area.CanGenerateCash() && area.ServesCustomers();
 }
 bool CanPickFrom(IDropArea& area, ProductScript::Type itemType) {
     return area.HasItem() && CustomersMayWaitAt(area, itemType);

@@ -60,4 +60,7 @@ public:
     virtual void ActiveArea() = 0;
     // Where items fly to in a factory input; asked only of areas of kind Factory.
     virtual engine::Transform* GetItemEntryLocation() = 0;
+    // Whether customers may come to take from it: not a factory's input, nor a rack that feeds a
+    // factory (what lies there waits for the machine).
+    virtual bool ServesCustomers() { return GetDropAreaTypeAreaType() != DropAreaType::Factory; }
 };

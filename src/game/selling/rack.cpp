@@ -6,7 +6,8 @@
 void Rack::OnEnable() {
     if (!DropAbleAreaManager::instance) return;
     DropAbleAreaManager::instance->AddArea(this);
-    if (CustomerManager::instance)
+    // A rack that feeds a factory sells nothing: no buyers come for it.
+    if (CustomerManager::instance && ServesCustomers())
         CustomerManager::instance->GenerateCustomer(kCustomersPerEnable, type == ProductScript::Type::Bouquet);
 }
 

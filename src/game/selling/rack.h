@@ -1,7 +1,7 @@
 #pragma once
 // A shelf rack: the farmer stocks it, pick-up customers empty it, and each item taken pays into the
-// rack's cash pile. An ice cream rack instead feeds its factory and pays nothing. Enabling a rack
-// brings two more pick-up customers.
+// rack's cash pile. An ice cream rack instead feeds its factory and pays nothing; customers never
+// come to it. Enabling a selling rack brings two more pick-up customers.
 #include "game/production/factory.h"
 #include "game/selling/drop_area.h"
 
@@ -18,6 +18,7 @@ public:
     engine::GameObject* RemoveItem() override;
     void CompleteTask() override {}
     engine::Transform* GetItemEntryLocation() override;
+    bool ServesCustomers() override { return !isIceCream && DropArea::ServesCustomers(); }
 
     template <class V> static void Describe(V& v) {
         DropArea::Describe(v);

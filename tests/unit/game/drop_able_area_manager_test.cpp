@@ -1,5 +1,6 @@
 // The registry of drop areas: availability checks and the random choices, which are uniform over
 // the areas that qualify and answer "none" when no area does.
+#include <functional>
 #include <map>
 
 #include "game/selling/rack.h"
@@ -108,20 +109,32 @@ TEST_F(DropAbleAreaManagerTest, ADestroyedAreaIsNeverChosen) {
 
 namespace {
 
-// What lies on a factory's input waits for the machine: customers are never sent there, though
-// carriers may still deliver into it; a product is sold only where a shop takes it.
-TEST_F(DropAbleAreaManagerTest, AFactoryInputIsNoShopForCustomers) {
-    Rack* input = Listed<Rack>(Type::milkBottle, 3, "FactoryInput");
-    input->_AreaType = DropAreaType::Factory;
-    Frame();
-    Stock(input, 1);
-    EXPECT_TRUE(registry->CheckAvailabilityForHelper(Type::milkBottle));
-    EXPECT_FALSE(registry->CheckAvailabilityForCustomer(Type::milkBottle));
-    EXPECT_TRUE(registry->GetRandomAreaToPickForCustomers(Type::milkBottle).empty());
-    EXPECT_FALSE(registry->HasOutletFor(Type::milkBottle));
-    Listed<Rack>(Type::milkBottle, 3, "Shop");
-    EXPECT_TRUE(registry->HasOutletFor(Type::milkBottle)) << "an empty shop is an outlet";
-    EXPECT_FALSE(registry->HasOutletFor(Type::iceCream));
+// What waits for a machine is no shop: a factory's input, or a rack that feeds a factory. Workers
+// still deliver to both.
+TEST_F(DropAbleAreaManagerTest, AFactoryInputOrAFeedingRackIsNoShopForCustomers) {
+    struct Case {
+        const char* what;
+        std::function<void(Rack*)> make;
+    };
+    const Case cases[] = {
+        {"a factory's input", [](Rack* area) { area->_AreaType = DropAreaType::Factory; }},
+        {"a rack that feeds a factory", [](Rack* area) { area->isIceCream = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        registry->dropableAreas.clear();
+        Rack* input = Listed<Rack>(Type::milkBottle, 3, "FactoryInput");
+        c.make(input);
+        Frame();
+        Stock(input, 1);
+        EXPECT_TRUE(registry->CheckAvailabilityForHelper(Type::milkBottle));
+        EXPECT_FALSE(registry->CheckAvailabilityForCustomer(Type::milkBottle));
+        EXPECT_TRUE(registry->GetRandomAreaToPickForCustomers(Type::milkBottle).empty());
+        EXPECT_FALSE(registry->HasOutletFor(Type::milkBottle));
+        Listed<Rack>(Type::milkBottle, 3, "Shop");
+        EXPECT_TRUE(registry->HasOutletFor(Type::milkBottle)) << "an empty shop is an outlet";
+        EXPECT_FALSE(registry->HasOutletFor(Type::iceCream));
+    }
 }
 
 }  // namespace
