@@ -11,6 +11,7 @@ void Transform::MarkDirty() {
     // A dirty transform's whole subtree is dirty already, so the walk stops there.
     if (dirty_) return;
     dirty_ = true;
+    if (watchMoves_) watcher_->Moved(watchTag_);
     for (Transform* child : children_) child->MarkDirty();
 }
 
@@ -160,7 +161,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         }
         MarkDirty();
     }
+    TellWatchersOfNewParent();
     Engine::Get().RecomputeActive(gameObject());
+}
+
+void Transform::TellWatchersOfNewParent() {
+    if (watcher_) watcher_->Reparented(watchTag_);
+    for (Transform* child : children_) child->TellWatchersOfNewParent();
 }
 
 int Transform::GetSiblingIndex() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent; world values are derived
 // and cached until the object or one of its ancestors moves.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,22 @@
 #include "platform/core/math.h"
 
 namespace engine {
+
+class Transform;
+
+// Hears of changes to the transforms it watches, so it need not poll them (physics keeps its
+// colliders' poses and bodies this way). `tag` is the watcher's own number for the transform.
+class TransformWatcher {
+public:
+    // The transform or an ancestor moved, turned or scaled (only while moves are watched). Told
+    // once until the world pose is read again (position(), rotation() or lossyScale()).
+    virtual void Moved(uint32_t tag) = 0;
+    // The transform or an ancestor was given a new parent.
+    virtual void Reparented(uint32_t tag) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform final : public Component {
 public:
@@ -63,6 +80,19 @@ public:
     // The '/'-separated path of names from the root down to this object.
     std::string Path() const;
 
+    // At most one watcher a transform; a new one replaces the old.
+    void SetWatcher(TransformWatcher* watcher, uint32_t tag) {
+        watcher_ = watcher;
+        watchTag_ = tag;
+    }
+    TransformWatcher* watcher() const { return watcher_; }
+    uint32_t watchTag() const { return watchTag_; }
+    void SetWatchMoves(bool on) { watchMoves_ = on; }
+    void ClearWatcher() {
+        watcher_ = nullptr;
+        watchMoves_ = false;
+    }
+
     template <class V> static void Describe(V& v) {
         v.Field("localPosition", &Transform::localPosition_);
         v.Field("localRotation", &Transform::localRotation_);
@@ -75,6 +105,7 @@ private:
     void MarkDirty();
     void UpdateWorld() const;
     void DetachFromParent();
+    void TellWatchersOfNewParent();
 
     Vector3 localPosition_{};
     Quaternion localRotation_{};
@@ -82,6 +113,9 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
+    TransformWatcher* watcher_ = nullptr;
+    uint32_t watchTag_ = 0;
+    bool watchMoves_ = false;
     mutable bool dirty_ = true;
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_{};

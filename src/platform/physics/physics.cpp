@@ -91,8 +91,6 @@ void Physics::SyncTransforms() { World().SyncTransforms(); }
 
 float Physics::cellSize() { return World().settings().cellSize; }
 void Physics::SetCellSize(float value) { World().SetCellSize(value); }
-int32_t Physics::staticSyncBudget() { return World().settings().staticSyncBudget; }
-void Physics::SetStaticSyncBudget(int32_t colliders) { World().mutableSettings().staticSyncBudget = colliders < 0 ? 0 : colliders; }
 Broadphase Physics::broadphase() { return World().settings().broadphase; }
 void Physics::SetBroadphase(Broadphase value) { World().mutableSettings().broadphase = value; }
 

@@ -19,10 +19,11 @@
 //     a later step, that pair starts again with an enter. Events of this step that are still to
 //     be delivered are dropped for a collider that is switched off by an earlier handler.
 //
-// Static colliders (no body) cost nothing per step unless a body comes near them. Their pose is
-// taken when they are enabled or reshaped; a static collider that code moves is noticed by a
-// rolling check that looks at a fixed number of colliders per step (all of them in a small scene),
-// or at once after SyncTransforms(). Queries between steps see the poses of the last step.
+// Static colliders (no body) cost nothing per step unless a body comes near them or they move.
+// Their pose is taken when they are enabled or reshaped; a static collider that code moves (or
+// whose parent moves) is noticed at the next step, or at once after SyncTransforms(): its
+// transform tells the world. A collider given a new parent finds its body again the same way.
+// Queries between steps see the poses of the last step.
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -89,15 +90,12 @@ public:
     static bool groundPlane();
     static void SetGroundPlane(bool enabled);
 
-    // Reads every collider's pose now instead of waiting for the rolling check.
+    // Takes up the poses of colliders moved since the last step now instead of at the next step.
     static void SyncTransforms();
 
-    // Tuning: grid cell edge (default 2 units), how many colliders the rolling check reads per
-    // step (default 256), and the broadphase.
+    // Tuning: grid cell edge (default 2 units) and the broadphase.
     static float cellSize();
     static void SetCellSize(float value);
-    static int32_t staticSyncBudget();
-    static void SetStaticSyncBudget(int32_t colliders);
     static Broadphase broadphase();
     static void SetBroadphase(Broadphase value);
 

@@ -82,6 +82,7 @@ PhysicsWorld::~PhysicsWorld() { Engine::Get().RemoveSystem(this); }
 
 void PhysicsWorld::Reset() {
     // Components still holding a slot number are told apart by the generations, which never repeat.
+    ForgetWatches();
     slots_.clear();
     hot_.clear();
     freeSlots_.clear();
@@ -93,7 +94,6 @@ void PhysicsWorld::Reset() {
     events_.clear();
     settings_ = Settings{};
     grid_.Clear(settings_.cellSize);
-    syncCursor_ = 0;
     hasWorldBox_ = false;
     ++staticSolidsVersion_;
     staticChangesUnbounded_ = true;
@@ -143,6 +143,7 @@ void PhysicsWorld::AddCollider(Collider* collider) {
     AttachToBody(s);
     RefreshPose(s, true);
     MarkActive(s);
+    StartWatching(s);
     if (IsStaticSolid(slot)) StaticSolidsChanged(hot_[s].box);
 }
 
@@ -154,6 +155,7 @@ void PhysicsWorld::RemoveCollider(Collider* collider) {
     pairs_.RemoveAll(s);
     RemoveFromGrid(s);
     DetachFromBody(s);
+    StopWatching(s);
     slot.collider = nullptr;
     slot.object = nullptr;
     collider->slot_ = kNone;
@@ -259,15 +261,6 @@ uint32_t PhysicsWorld::FindOwner(const Collider* collider) const {
     return kNone;
 }
 
-bool PhysicsWorld::OwnerStillHolds(uint32_t s) const {
-    const Slot& slot = slots_[s];
-    const Body& body = bodies_[slot.body];
-    if (body.rb == nullptr) return false;
-    for (const Transform* t = slot.collider->transform(); t != nullptr; t = t->parent())
-        if (t == body.transform) return true;
-    return false;
-}
-
 void PhysicsWorld::ReResolveOwners(Rigidbody* body) {
     for (Collider* c : body->GetComponentsInChildren<Collider>(true)) {
         uint32_t s = SlotOf(c);
@@ -284,6 +277,7 @@ void PhysicsWorld::SetOwner(uint32_t s, uint32_t body) {
     DetachFromBody(s);
     slot.body = body;
     AttachToBody(s);
+    WatchMovesIfStatic(slot.watch);
     Restart(s);
     if (wasStaticSolid != IsStaticSolid(slot)) StaticSolidsChanged(hot_[s].box);
 }
@@ -367,6 +361,107 @@ void PhysicsWorld::StaticSolids(std::vector<WorldShape>& out) const {
     out.clear();
     for (const Slot& slot : slots_)
         if (IsStaticSolid(slot)) out.push_back(slot.shape);
+}
+
+// ---------------------------------------------------------------- watched transforms
+
+void PhysicsWorld::Moved(uint32_t w) { MarkPending(w); }
+
+void PhysicsWorld::Reparented(uint32_t w) {
+    watches_[w].checkOwners = true;
+    MarkPending(w);
+}
+
+void PhysicsWorld::MarkPending(uint32_t w) {
+    Watch& watch = watches_[w];
+    if (watch.pending) return;
+    watch.pending = true;
+    pendingWatches_.push_back(w);
+}
+
+void PhysicsWorld::StartWatching(uint32_t s) {
+    Transform* t = slots_[s].collider->transform();
+    uint32_t w;
+    if (t->watcher() == this) {
+        w = t->watchTag();
+    } else {
+        if (!freeWatches_.empty()) {
+            w = freeWatches_.back();
+            freeWatches_.pop_back();
+        } else {
+            w = static_cast<uint32_t>(watches_.size());
+            watches_.emplace_back();
+        }
+        Watch& fresh = watches_[w];
+        fresh.transform = t;
+        fresh.transformId = t->id();
+        fresh.moves = fresh.pending = fresh.checkOwners = false;
+        fresh.slots.clear();
+        t->SetWatcher(this, w);
+    }
+    watches_[w].slots.push_back(s);
+    slots_[s].watch = w;
+    WatchMovesIfStatic(w);
+}
+
+void PhysicsWorld::StopWatching(uint32_t s) {
+    uint32_t w = slots_[s].watch;
+    if (w == kNone) return;
+    slots_[s].watch = kNone;
+    Watch& watch = watches_[w];
+    watch.slots.erase(std::find(watch.slots.begin(), watch.slots.end(), s));
+    if (!watch.slots.empty()) {
+        WatchMovesIfStatic(w);
+        return;
+    }
+    watch.transform->ClearWatcher();
+    watch.transform = nullptr;
+    watch.pending = false;  // an entry left in pendingWatches_ is skipped
+    freeWatches_.push_back(w);
+}
+
+void PhysicsWorld::WatchMovesIfStatic(uint32_t w) {
+    if (w == kNone) return;
+    Watch& watch = watches_[w];
+    bool moves = std::any_of(watch.slots.begin(), watch.slots.end(), [&](uint32_t s) { return slots_[s].body == kNone; });
+    if (moves == watch.moves) return;
+    watch.moves = moves;
+    watch.transform->SetWatchMoves(moves);
+    // A move is told only while the pose is clean: read it at the next step to hear of the next.
+    if (moves) MarkPending(w);
+}
+
+// The transforms that told of a change since the last step: static colliders take up their new
+// poses, and colliders under a new parent find their body again. Nothing else is looked at.
+void PhysicsWorld::SyncWatched() {
+    for (size_t i = 0; i < pendingWatches_.size(); ++i) {
+        uint32_t w = pendingWatches_[i];
+        if (!watches_[w].pending) continue;
+        bool checkOwners = watches_[w].checkOwners;
+        watches_[w].pending = watches_[w].checkOwners = false;
+        for (size_t k = 0; k < watches_[w].slots.size(); ++k) SyncWatchedSlot(watches_[w].slots[k], checkOwners);
+    }
+    pendingWatches_.clear();
+}
+
+void PhysicsWorld::SyncWatchedSlot(uint32_t s, bool checkOwner) {
+    Slot& slot = slots_[s];
+    if (checkOwner)
+        if (uint32_t owner = FindOwner(slot.collider); owner != slot.body) SetOwner(s, owner);
+    if (slot.body != kNone) return;  // bodies' colliders are read every step
+    bool wasStaticSolid = IsStaticSolid(slot);
+    Aabb before = hot_[s].box;
+    if (!RefreshPose(s, false)) return;
+    MarkActive(s);
+    if (wasStaticSolid) StaticSolidsChanged(Aabb::Union(before, hot_[s].box));
+}
+
+void PhysicsWorld::ForgetWatches() {
+    for (Watch& watch : watches_)
+        if (watch.transform && ObjectTable::Lookup(watch.transformId)) watch.transform->ClearWatcher();
+    watches_.clear();
+    freeWatches_.clear();
+    pendingWatches_.clear();
 }
 
 // ---------------------------------------------------------------- poses and the grid
@@ -465,14 +560,13 @@ bool PhysicsWorld::SolidsBlock(const Slot& a, const Slot& b) const {
 
 void PhysicsWorld::PhysicsStep(float dt) {
     SyncBodies(dt);
-    SyncStatics(static_cast<size_t>(std::max(0, settings_.staticSyncBudget)));
+    SyncWatched();
     Simulate(dt);
     UpdateTriggers();
     DispatchEvents();
 }
 
 void PhysicsWorld::SyncBodies(float dt) {
-    ownerChanges_.clear();
     for (Body& body : bodies_) {
         Rigidbody* rb = body.rb;
         if (rb == nullptr) continue;
@@ -489,41 +583,16 @@ void PhysicsWorld::SyncBodies(float dt) {
             rb->hasRotationTarget_ = false;
         }
         for (uint32_t s : body.colliders) {
-            if (!OwnerStillHolds(s)) {
-                ownerChanges_.push_back(s);
-                continue;
-            }
             if (RefreshPose(s, false)) {
                 MarkActive(s);
                 if (!rb->isKinematic_ && rb->sleeping_) rb->WakeUp();
             }
         }
     }
-    for (uint32_t s : ownerChanges_) {
-        SetOwner(s, FindOwner(slots_[s].collider));
-        RefreshPose(s, true);
-    }
-}
-
-void PhysicsWorld::SyncStatics(size_t budget) {
-    size_t n = std::min(budget, slots_.size());
-    for (size_t k = 0; k < n; ++k) {
-        if (syncCursor_ >= slots_.size()) syncCursor_ = 0;
-        auto s = static_cast<uint32_t>(syncCursor_++);
-        Slot& slot = slots_[s];
-        if (!slot.collider) continue;
-        if (uint32_t owner = FindOwner(slot.collider); owner != slot.body) SetOwner(s, owner);
-        if (slot.body != kNone) continue;  // bodies' colliders are read every step
-        bool wasStaticSolid = IsStaticSolid(slot);
-        Aabb before = hot_[s].box;
-        if (!RefreshPose(s, false)) continue;
-        MarkActive(s);
-        if (wasStaticSolid) StaticSolidsChanged(Aabb::Union(before, hot_[s].box));
-    }
 }
 
 void PhysicsWorld::SyncTransforms() {
-    SyncStatics(slots_.size());
+    SyncWatched();
     for (const Body& body : bodies_)
         if (body.rb)
             for (uint32_t s : body.colliders)

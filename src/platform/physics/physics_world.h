@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/transform.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/spatial_grid.h"
 #include "platform/physics/trigger_pairs.h"
@@ -16,7 +17,7 @@ class GameObject;
 class Rigidbody;
 class Transform;
 
-class PhysicsWorld final : public EngineSystem {
+class PhysicsWorld final : public EngineSystem, private TransformWatcher {
 public:
     static PhysicsWorld& Get();
     ~PhysicsWorld() override;
@@ -44,7 +45,6 @@ public:
         bool queriesHitTriggers = true;
         bool groundPlane = true;
         float cellSize = 2.0f;
-        int32_t staticSyncBudget = 256;
         Broadphase broadphase = Broadphase::Grid;
         uint32_t ignoredLayers[32] = {};  // bit j of entry i: layers i and j do not meet
         uint32_t passingLayers[32] = {};  // bit j of entry i: solids of layers i and j pass through each other
@@ -79,6 +79,7 @@ private:
         uint32_t body = kNone;
         uint32_t indexInBody = kNone;
         uint32_t activeRound = 0;
+        uint32_t watch = kNone;
         bool trigger = false;
         bool inGrid = false;
         bool large = false;
@@ -99,6 +100,17 @@ private:
         uint32_t generation = 0;
         std::vector<uint32_t> colliders;
     };
+    // A transform holding enabled colliders. It tells us when it is re-parented (a collider's body
+    // may change) and, while one of its colliders is static, when it moves; bodies' colliders are
+    // read every step anyway.
+    struct Watch {
+        Transform* transform = nullptr;  // null: free
+        ObjectId transformId;
+        std::vector<uint32_t> slots;
+        bool moves = false;        // told of moves (a slot is static)
+        bool pending = false;      // in pendingWatches_
+        bool checkOwners = false;  // re-parented since last looked at
+    };
     enum class EventKind : uint8_t { Exit, Enter, Stay };
     struct Event {
         EventKind kind;
@@ -113,7 +125,6 @@ private:
     uint32_t BodyIndexOf(const Rigidbody* body) const;
     static bool SwitchingOff(const Collider* collider);
     uint32_t FindOwner(const Collider* collider) const;
-    bool OwnerStillHolds(uint32_t slot) const;
     void SetOwner(uint32_t slot, uint32_t body);
     void AttachToBody(uint32_t slot);
     void DetachFromBody(uint32_t slot);
@@ -128,6 +139,17 @@ private:
     }
     uint32_t NextGeneration() { return ++generationCounter_; }
 
+    // Watched transforms.
+    void Moved(uint32_t watch) override;
+    void Reparented(uint32_t watch) override;
+    void MarkPending(uint32_t watch);
+    void StartWatching(uint32_t slot);
+    void StopWatching(uint32_t slot);
+    void WatchMovesIfStatic(uint32_t watch);
+    void SyncWatched();
+    void SyncWatchedSlot(uint32_t slot, bool checkOwner);
+    void ForgetWatches();
+
     // Poses and the grid.
     bool RefreshPose(uint32_t slot, bool force);
     void PlaceInGrid(uint32_t slot);
@@ -140,7 +162,6 @@ private:
 
     // The step.
     void SyncBodies(float dt);
-    void SyncStatics(size_t budget);
     void Simulate(float dt);
     void Integrate(uint32_t body, float dt);
     void ResolveContacts(uint32_t body, Vector3& offset, Vector3& velocity, bool& supported);
@@ -175,7 +196,9 @@ private:
     uint32_t round_ = 1;
     uint32_t queryStamp_ = 0;
     uint32_t generationCounter_ = 0;
-    size_t syncCursor_ = 0;
+    std::vector<Watch> watches_;
+    std::vector<uint32_t> freeWatches_;
+    std::vector<uint32_t> pendingWatches_;
     bool hasWorldBox_ = false;
     Aabb worldBox_;  // grows to hold every collider ever placed; bounds ray walks
     uint64_t staticSolidsVersion_ = 0;
@@ -185,7 +208,6 @@ private:
     std::vector<Event> events_;
     std::vector<uint32_t> scratch_;
     std::vector<uint32_t> contactScratch_;
-    std::vector<uint32_t> ownerChanges_;  // body colliders moved out from under their body
 };
 
 }  // namespace engine

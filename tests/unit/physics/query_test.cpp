@@ -138,10 +138,9 @@ TEST_F(QueryTest, OverlapSphereFindsWhatItTouchesOnMaskedLayers) {
 
 TEST_F(QueryTest, QueriesSeeCollidersThatMovedAfterTheStepOrASync) {
     GameObject* crate = Crate("Crate", {5, 0, 0}, 0);
-    crate->transform()->SetPosition({0, 0, 5});
-    Physics::SetStaticSyncBudget(0);
     Steps(1);
-    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100));  // still where it was registered
+    crate->transform()->SetPosition({0, 0, 5});
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100));  // where the last step saw it
     Physics::SyncTransforms();
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100));
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100));

@@ -370,21 +370,63 @@ TEST_F(TriggerTest, AddingABodyLetsAStaticColliderMeetTriggersAndRemovingItEndsS
 
 // ---------------------------------------------------------------- static volumes that move
 
-TEST_F(TriggerTest, AStaticVolumeMovedByCodeIsNoticed) {
-    GameObject* zone = Zone("Zone", {10, 0, 0});
-    Walker("Walker", {0, 0, 0});
-    Steps(1);
-    zone->transform()->SetPosition({0, 0, 0});
-    Steps(1);  // a small scene: the rolling check reads every collider each step
-    EXPECT_TRUE(Has(TakeLog(), "Zone enter Walker"));
+TEST_F(TriggerTest, AStaticVolumeThatCodeMovesIsNoticedAtTheNextStep) {
+    struct Case {
+        const char* name;
+        void (*move)(GameObject* zone);
+    };
+    const Case cases[] = {
+        {"the zone moved", [](GameObject* z) { z->transform()->SetPosition({0, 0, 0}); }},
+        {"its parent moved", [](GameObject* z) { z->transform()->parent()->SetPosition({-5, 0, 0}); }},
+        {"its parent turned", [](GameObject* z) { z->transform()->parent()->SetEulerAngles({0, 180, 0}); }},
+        {"its parent scaled", [](GameObject* z) { z->transform()->parent()->SetLocalScale({-1, 1, 1}); }},
+        {"moved under another parent", [](GameObject* z) { z->transform()->SetParent(GameObject::Find("Near")->transform(), false); }},
+    };
+    for (const Case& c : cases) {
+        Engine::Get().Reset();
+        Log().clear();
+        GameObject* area = Object("Area", {5, 0, 0});
+        Object("Near", {-5, 0, 0});
+        GameObject* zone = Zone("Zone", {10, 0, 0});  // 5 along its parent's x
+        zone->transform()->SetParent(area->transform());
+        Walker("Walker", {0, 0, 0});
+        Steps(2);
+        EXPECT_TRUE(TakeLog().empty()) << c.name;
+        c.move(zone);
+        Steps(1);
+        EXPECT_TRUE(Has(TakeLog(), "Zone enter Walker")) << c.name;
+        // Moved back between two steps: the next step sees it gone.
+        zone->transform()->SetPosition({10, 0, 0});
+        Steps(1);
+        EXPECT_TRUE(Has(TakeLog(), "Zone exit Walker")) << c.name;
+    }
+}
 
-    Physics::SetStaticSyncBudget(0);
-    zone->transform()->SetPosition({10, 0, 0});
-    Steps(2);
-    EXPECT_EQ(CountWith(TakeLog(), "exit"), 0);  // not looked at yet
-    Physics::SyncTransforms();
+TEST_F(TriggerTest, AColliderGivenANewParentBelongsToTheNearestBodyAboveIt) {
+    GameObject* walker = Walker("Walker", {0, 0, 0});
+    GameObject* carried = Object("Carried", {3, 0, 0});
+    carried->transform()->SetParent(walker->transform());
+    Rigidbody* carriedBody = AddBody(carried, true);
+    GameObject* zone = Zone("Zone", {0, 0, 0});
     Steps(1);
-    EXPECT_TRUE(Has(TakeLog(), "Zone exit Walker"));
+    EXPECT_TRUE(Has(TakeLog(), "Zone enter Walker"));
+    auto* box = zone->GetComponent<BoxCollider>();
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+
+    zone->transform()->SetParent(walker->transform());
+    Steps(1);
+    EXPECT_EQ(box->attachedRigidbody(), walker->GetComponent<Rigidbody>());
+    EXPECT_EQ(CountWith(TakeLog(), "Zone enter Walker"), 0);  // one body's own colliders never meet
+
+    zone->transform()->SetParent(carried->transform());
+    Steps(1);
+    EXPECT_EQ(box->attachedRigidbody(), carriedBody);
+
+    // Taken out from under both bodies: a static volume again, that meets the walker afresh.
+    zone->transform()->SetParent(nullptr);
+    Steps(1);
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    EXPECT_TRUE(Has(TakeLog(), "Zone enter Walker"));
 }
 
 // ---------------------------------------------------------------- the grid against every pair
