@@ -88,7 +88,7 @@ void BuildFarm() {
     for (int i = 0; i < 10; ++i) {  // HUD counters
         GameObject* go = GameObject::Create("Counter", hud->transform());
         auto* rect = go->AddComponent<RectTransform>();
-        rect->sizeDelta = {500, 80};
+        rect->SetSizeDelta({500, 80});
         rect->SetAnchoredPosition({0, 800 - float(i) * 90});
         auto* text = go->AddComponent<Text>();
         text->text = "<color=#FFD900>1,250</color> / 20";

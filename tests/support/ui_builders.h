@@ -21,8 +21,9 @@ inline engine::RectTransform* MakeRect(const std::string& name, engine::Transfor
                                        engine::Vector2 size, engine::Vector2 anchor = {0.5f, 0.5f}) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     auto* rect = go->AddComponent<engine::RectTransform>();
-    rect->anchorMin = rect->anchorMax = anchor;
-    rect->sizeDelta = size;
+    rect->SetAnchorMin(anchor);
+    rect->SetAnchorMax(anchor);
+    rect->SetSizeDelta(size);
     rect->SetAnchoredPosition(position);
     return rect;
 }

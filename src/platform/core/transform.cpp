@@ -11,7 +11,7 @@ void Transform::MarkDirty() {
     // A dirty transform's whole subtree is dirty already, so the walk stops there.
     if (dirty_) return;
     dirty_ = true;
-    if (watchMoves_) watcher_->Moved(watchTag_);
+    TellWatchers(WatchedMoves::WorldPose);
     for (Transform* child : children_) child->MarkDirty();
 }
 
@@ -30,8 +30,14 @@ void Transform::UpdateWorld() const {
     dirty_ = false;
 }
 
+void Transform::TellWatchers(WatchedMoves moves) const {
+    for (const Watch& w : watches_)
+        if (w.moves == moves) w.watcher->Moved(w.tag);
+}
+
 void Transform::SetLocalPosition(Vector3 p) {
     localPosition_ = p;
+    TellWatchers(WatchedMoves::OwnPosition);
     MarkDirty();
 }
 
@@ -165,8 +171,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Engine::Get().RecomputeActive(gameObject());
 }
 
-void Transform::TellWatchersOfNewParent() {
-    if (watcher_) watcher_->Reparented(watchTag_);
+void Transform::TellWatchersOfNewParent() const {
+    for (const Watch& w : watches_)
+        if (w.watcher) w.watcher->Reparented(w.tag);
     for (Transform* child : children_) child->TellWatchersOfNewParent();
 }
 

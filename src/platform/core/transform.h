@@ -12,12 +12,12 @@ namespace engine {
 
 class Transform;
 
-// Hears of changes to the transforms it watches, so it need not poll them (physics keeps its
-// colliders' poses and bodies this way). `tag` is the watcher's own number for the transform.
+// Hears of changes to the transforms it watches, so it need not poll them: physics keeps its
+// colliders' poses and bodies this way, the UI lays out only the rects that changed. `tag` is the
+// watcher's own number for the transform.
 class TransformWatcher {
 public:
-    // The transform or an ancestor moved, turned or scaled (only while moves are watched). Told
-    // once until the world pose is read again (position(), rotation() or lossyScale()).
+    // The transform moved, as its watch slot's `WatchedMoves` asks.
     virtual void Moved(uint32_t tag) = 0;
     // The transform or an ancestor was given a new parent.
     virtual void Reparented(uint32_t tag) = 0;
@@ -25,6 +25,18 @@ public:
 protected:
     ~TransformWatcher() = default;
 };
+
+enum class WatchedMoves : uint8_t {
+    None,
+    // Every time its own local position is set (by any means but a new parent).
+    OwnPosition,
+    // Its world pose may have changed (it or an ancestor moved, turned or scaled): told once
+    // until the world pose is read again (position(), rotation() or lossyScale()).
+    WorldPose,
+};
+
+// A transform has one watch slot per watching service.
+enum TransformWatchSlot : int { kPhysicsWatch = 0, kUiWatch = 1, kTransformWatchSlots = 2 };
 
 class Transform final : public Component {
 public:
@@ -80,18 +92,12 @@ public:
     // The '/'-separated path of names from the root down to this object.
     std::string Path() const;
 
-    // At most one watcher a transform; a new one replaces the old.
-    void SetWatcher(TransformWatcher* watcher, uint32_t tag) {
-        watcher_ = watcher;
-        watchTag_ = tag;
-    }
-    TransformWatcher* watcher() const { return watcher_; }
-    uint32_t watchTag() const { return watchTag_; }
-    void SetWatchMoves(bool on) { watchMoves_ = on; }
-    void ClearWatcher() {
-        watcher_ = nullptr;
-        watchMoves_ = false;
-    }
+    // One watcher a slot; a new one replaces the old.
+    void SetWatcher(TransformWatchSlot slot, TransformWatcher* watcher, uint32_t tag) { watches_[slot] = {watcher, tag}; }
+    TransformWatcher* watcher(TransformWatchSlot slot) const { return watches_[slot].watcher; }
+    uint32_t watchTag(TransformWatchSlot slot) const { return watches_[slot].tag; }
+    void SetWatchedMoves(TransformWatchSlot slot, WatchedMoves moves) { watches_[slot].moves = moves; }
+    void ClearWatcher(TransformWatchSlot slot) { watches_[slot] = {}; }
 
     template <class V> static void Describe(V& v) {
         v.Field("localPosition", &Transform::localPosition_);
@@ -105,7 +111,8 @@ private:
     void MarkDirty();
     void UpdateWorld() const;
     void DetachFromParent();
-    void TellWatchersOfNewParent();
+    void TellWatchers(WatchedMoves moves) const;
+    void TellWatchersOfNewParent() const;
 
     Vector3 localPosition_{};
     Quaternion localRotation_{};
@@ -113,9 +120,12 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
-    TransformWatcher* watcher_ = nullptr;
-    uint32_t watchTag_ = 0;
-    bool watchMoves_ = false;
+    struct Watch {
+        TransformWatcher* watcher = nullptr;
+        uint32_t tag = 0;
+        WatchedMoves moves = WatchedMoves::None;
+    };
+    Watch watches_[kTransformWatchSlots];
     mutable bool dirty_ = true;
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_{};

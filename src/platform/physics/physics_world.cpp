@@ -382,8 +382,8 @@ void PhysicsWorld::MarkPending(uint32_t w) {
 void PhysicsWorld::StartWatching(uint32_t s) {
     Transform* t = slots_[s].collider->transform();
     uint32_t w;
-    if (t->watcher() == this) {
-        w = t->watchTag();
+    if (t->watcher(kPhysicsWatch) == this) {
+        w = t->watchTag(kPhysicsWatch);
     } else {
         if (!freeWatches_.empty()) {
             w = freeWatches_.back();
@@ -397,7 +397,7 @@ void PhysicsWorld::StartWatching(uint32_t s) {
         fresh.transformId = t->id();
         fresh.moves = fresh.pending = fresh.checkOwners = false;
         fresh.slots.clear();
-        t->SetWatcher(this, w);
+        t->SetWatcher(kPhysicsWatch, this, w);
     }
     watches_[w].slots.push_back(s);
     slots_[s].watch = w;
@@ -414,7 +414,7 @@ void PhysicsWorld::StopWatching(uint32_t s) {
         WatchMovesIfStatic(w);
         return;
     }
-    watch.transform->ClearWatcher();
+    watch.transform->ClearWatcher(kPhysicsWatch);
     watch.transform = nullptr;
     watch.pending = false;  // an entry left in pendingWatches_ is skipped
     freeWatches_.push_back(w);
@@ -426,7 +426,7 @@ void PhysicsWorld::WatchMovesIfStatic(uint32_t w) {
     bool moves = std::any_of(watch.slots.begin(), watch.slots.end(), [&](uint32_t s) { return slots_[s].body == kNone; });
     if (moves == watch.moves) return;
     watch.moves = moves;
-    watch.transform->SetWatchMoves(moves);
+    watch.transform->SetWatchedMoves(kPhysicsWatch, moves ? WatchedMoves::WorldPose : WatchedMoves::None);
     // A move is told only while the pose is clean: read it at the next step to hear of the next.
     if (moves) MarkPending(w);
 }
@@ -458,7 +458,7 @@ void PhysicsWorld::SyncWatchedSlot(uint32_t s, bool checkOwner) {
 
 void PhysicsWorld::ForgetWatches() {
     for (Watch& watch : watches_)
-        if (watch.transform && ObjectTable::Lookup(watch.transformId)) watch.transform->ClearWatcher();
+        if (watch.transform && ObjectTable::Lookup(watch.transformId)) watch.transform->ClearWatcher(kPhysicsWatch);
     watches_.clear();
     freeWatches_.clear();
     pendingWatches_.clear();

@@ -38,7 +38,7 @@ Vector2 Canvas::screenSizeInUnits() const {
 void Canvas::PlaceOnScreen() {
     if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
     const RectTransform* rect = GetComponent<RectTransform>();
-    Vector2 pivot = rect ? rect->pivot : Vector2{0.5f, 0.5f};
+    Vector2 pivot = rect ? rect->pivot() : Vector2{0.5f, 0.5f};
     Vector3 position{static_cast<float>(Screen::width()) * pivot.x, static_cast<float>(Screen::height()) * pivot.y, 0};
     float scale = scaleFactor();
     Transform* t = transform();

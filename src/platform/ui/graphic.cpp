@@ -43,8 +43,8 @@ bool Image::SetNativeSize() {
         Log::Warning("SetNativeSize on '", name(), "': the object has no RectTransform");
         return false;
     }
-    rect->anchorMax = rect->anchorMin;
-    rect->sizeDelta = size;
+    rect->SetAnchorMax(rect->anchorMin());
+    rect->SetSizeDelta(size);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/camera/camera.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
 
 namespace engine {
 
@@ -40,8 +41,8 @@ UiRect RectTransform::RectIn(const UiRect& parent) const {
     if (own != nullptr && own->renderMode == RenderMode::ScreenSpaceOverlay && own->isRootCanvas())
         size = own->screenSizeInUnits();
     else
-        size = Mul(parent.size, anchorMax - anchorMin) + sizeDelta;
-    return {-Mul(pivot, size), size};
+        size = Mul(parent.size, anchorMax_ - anchorMin_) + sizeDelta_;
+    return {-Mul(pivot_, size), size};
 }
 
 UiRect RectTransform::ParentRect() const {
@@ -55,9 +56,9 @@ UiRect RectTransform::rect() const { return RectIn(ParentRect()); }
 Vector2 RectTransform::size() const { return rect().size; }
 
 Vector2 RectTransform::AnchorReference(const UiRect& parent) const {
-    Vector2 low = parent.min + Mul(parent.size, anchorMin);
-    Vector2 high = parent.min + Mul(parent.size, anchorMax);
-    return low + Mul(high - low, pivot);
+    Vector2 low = parent.min + Mul(parent.size, anchorMin_);
+    Vector2 high = parent.min + Mul(parent.size, anchorMax_);
+    return low + Mul(high - low, pivot_);
 }
 
 bool RectTransform::MovedSinceLayout() const {
@@ -84,7 +85,11 @@ void RectTransform::Layout(const UiRect& parent) {
         return;
     }
     Vector2 wanted = reference + anchoredPosition_;
-    if (!(XY(local) == wanted)) transform()->SetLocalPosition({wanted.x, wanted.y, local.z});
+    if (!(XY(local) == wanted)) {
+        placing_ = true;
+        transform()->SetLocalPosition({wanted.x, wanted.y, local.z});
+        placing_ = false;
+    }
     placed_ = true;
     placedPosition_ = wanted;
 }
@@ -93,8 +98,24 @@ void RectTransform::Layout() {
     if (IsLaidOut()) Layout(ParentRect());
 }
 
-void RectTransform::Awake() { Layout(); }
+void RectTransform::Awake() {
+    transform()->SetWatcher(kUiWatch, this, 0);
+    transform()->SetWatchedMoves(kUiWatch, WatchedMoves::OwnPosition);
+    Layout();
+}
 void RectTransform::OnEnable() { Layout(); }
+void RectTransform::OnDestroy() { transform()->ClearWatcher(kUiWatch); }
+
+void RectTransform::SetShape(Vector2& field, Vector2 value) {
+    field = value;
+    UiSystem::Get().LayOutNext(this, true);
+}
+
+void RectTransform::Moved(uint32_t) {
+    if (!placing_) UiSystem::Get().LayOutNext(this, false);
+}
+
+void RectTransform::Reparented(uint32_t) { UiSystem::Get().LayOutNext(this, true); }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     UiRect r = rect();

@@ -5,15 +5,21 @@
 // screen-space canvas are screen pixels (bottom left origin) and tweens and code may move UI objects
 // through their Transform.
 //
-// The Transform and the anchored position are reconciled at every layout (each frame, and when the
-// object wakes): a Transform moved since the last layout keeps its place and the anchored position
-// follows it; otherwise the anchored position stays and the Transform is placed from it, so anchored
-// objects follow their parent when it resizes. An object that has never been laid out takes its
-// authored anchored position. Only objects under a Canvas are laid out.
+// The Transform and the anchored position are reconciled at every layout of the object: a Transform
+// moved since the last layout keeps its place and the anchored position follows it; otherwise the
+// anchored position stays and the Transform is placed from it, so anchored objects follow their
+// parent when it resizes. An object that has never been laid out takes its authored anchored
+// position. Only objects under a Canvas are laid out.
+//
+// Layout runs when the object wakes or is switched on, when its anchored position is set, and in
+// the UI system's passes for what changed since the last pass: this object's Transform moved or
+// re-parented, its anchors, pivot or size changed (its children too), or its canvas's screen rect
+// changed (the whole canvas). Hidden branches wait until they are shown again.
 #include <array>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/transform.h"
 
 namespace engine {
 
@@ -27,12 +33,19 @@ struct UiRect {
     Vector2 center() const { return min + size * 0.5f; }
 };
 
-class RectTransform final : public Component {
+class RectTransform final : public Component, private TransformWatcher {
 public:
-    Vector2 anchorMin{0.5f, 0.5f};  // fractions of the parent's rect
-    Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};      // fraction of this rect; the Transform's origin
-    Vector2 sizeDelta{100, 100};    // size beyond the stretch between the anchors
+    // Fractions of the parent's rect.
+    Vector2 anchorMin() const { return anchorMin_; }
+    void SetAnchorMin(Vector2 value) { SetShape(anchorMin_, value); }
+    Vector2 anchorMax() const { return anchorMax_; }
+    void SetAnchorMax(Vector2 value) { SetShape(anchorMax_, value); }
+    // Fraction of this rect; the Transform's origin.
+    Vector2 pivot() const { return pivot_; }
+    void SetPivot(Vector2 value) { SetShape(pivot_, value); }
+    // Size beyond the stretch between the anchors.
+    Vector2 sizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(Vector2 value) { SetShape(sizeDelta_, value); }
 
     // The pivot's offset from the anchors' reference point.
     Vector2 anchoredPosition() const;
@@ -59,26 +72,39 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDestroy() override;
 
     template <class V> static void Describe(V& v) {
         Component::Describe(v);
-        v.Field("anchorMin", &RectTransform::anchorMin);
-        v.Field("anchorMax", &RectTransform::anchorMax);
-        v.Field("pivot", &RectTransform::pivot);
+        v.Field("anchorMin", &RectTransform::anchorMin_);
+        v.Field("anchorMax", &RectTransform::anchorMax_);
+        v.Field("pivot", &RectTransform::pivot_);
         v.Field("anchoredPosition", &RectTransform::anchoredPosition_);
-        v.Field("sizeDelta", &RectTransform::sizeDelta);
+        v.Field("sizeDelta", &RectTransform::sizeDelta_);
         // Copied with the object, so a copy knows whether its Transform was moved after the last layout.
         v.Field("placed", &RectTransform::placed_);
         v.Field("placedPosition", &RectTransform::placedPosition_);
     }
 
 private:
+    friend class UiSystem;
+    void SetShape(Vector2& field, Vector2 value);
+    // The UI system's pass lays out what this object's Transform told of.
+    void Moved(uint32_t) override;
+    void Reparented(uint32_t) override;
     UiRect ParentRect() const;
     Vector2 AnchorReference(const UiRect& parent) const;
     bool MovedSinceLayout() const;
     bool IsLaidOut() const;
 
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 sizeDelta_{100, 100};
     Vector2 anchoredPosition_{};
+    bool placing_ = false;      // the layout is moving the Transform: no need to hear of it
+    bool queued_ = false;       // waits for the UI system's next pass
+    bool queuedWithChildren_ = false;
     bool placed_ = false;
     Vector2 placedPosition_{};  // the Transform's local x, y as the last layout left them
 };

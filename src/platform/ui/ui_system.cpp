@@ -69,10 +69,12 @@ void CollectGraphics(const Transform* t, std::vector<Graphic*>& out) {
 }  // namespace
 
 void UiSystem::Add(Canvas* canvas) {
-    Erase(canvases_, canvas);
-    canvases_.emplace_back(canvas);
+    Remove(canvas);
+    canvases_.push_back({canvas});
 }
-void UiSystem::Remove(Canvas* canvas) { Erase(canvases_, canvas); }
+void UiSystem::Remove(Canvas* canvas) {
+    std::erase_if(canvases_, [canvas](const CanvasEntry& e) { return e.canvas.get() == canvas || !e.canvas; });
+}
 void UiSystem::Add(PressCatcher* catcher) {
     Erase(catchers_, catcher);
     catchers_.emplace_back(catcher);
@@ -81,8 +83,8 @@ void UiSystem::Remove(PressCatcher* catcher) { Erase(catchers_, catcher); }
 
 std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
     std::vector<Canvas*> order;
-    for (const Ref<Canvas>& ref : canvases_)
-        if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) order.push_back(c);
+    for (const CanvasEntry& entry : canvases_)
+        if (Canvas* c = entry.canvas.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) order.push_back(c);
     std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
         bool aOverlay = a->renderMode == RenderMode::ScreenSpaceOverlay;
         bool bOverlay = b->renderMode == RenderMode::ScreenSpaceOverlay;
@@ -93,12 +95,38 @@ std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
     return order;
 }
 
+void UiSystem::LayOutNext(RectTransform* rect, bool withChildren) {
+    rect->queuedWithChildren_ |= withChildren;
+    if (rect->queued_) return;
+    rect->queued_ = true;
+    queued_.emplace_back(rect);
+}
+
 void UiSystem::LayoutAll() {
-    for (Canvas* canvas : CanvasesInDrawOrder()) {
+    // A canvas whose screen rect changed (the screen, its scaling) or that is new lays out whole.
+    for (CanvasEntry& entry : canvases_) {
+        Canvas* canvas = entry.canvas.get();
+        if (canvas == nullptr || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
         canvas->PlaceOnScreen();
         const RectTransform* root = canvas->GetComponent<RectTransform>();
-        LayoutChildren(canvas->transform(), root ? root->rect() : UiRect{});
+        UiRect rect = root ? root->rect() : UiRect{};
+        if (entry.laidOut && rect.min == entry.rect.min && rect.size == entry.rect.size) continue;
+        LayoutChildren(canvas->transform(), rect);
+        entry.laidOut = true;
+        entry.rect = rect;
     }
+    // Laying out moves no rect that is not already queued, but a queued rect may be touched again.
+    laying_.swap(queued_);
+    for (const Ref<RectTransform>& ref : laying_) {
+        RectTransform* rect = ref.get();
+        if (rect == nullptr) continue;
+        bool withChildren = rect->queuedWithChildren_;
+        rect->queued_ = rect->queuedWithChildren_ = false;
+        if (!rect->gameObject()->activeInHierarchy()) continue;  // laid out when shown again
+        rect->Layout();
+        if (withChildren && rect->rootCanvas() != nullptr) LayoutChildren(rect->transform(), rect->rect());
+    }
+    laying_.clear();
 }
 
 std::vector<UiDrawItem> UiSystem::DrawList() const {
@@ -184,6 +212,7 @@ void UiSystem::AfterLateUpdate() { LayoutAll(); }
 
 void UiSystem::Reset() {
     canvases_.clear();
+    queued_.clear();
     catchers_.clear();
     pressed_ = nullptr;
     pressPosition_ = {};

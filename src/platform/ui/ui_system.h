@@ -11,13 +11,15 @@
 // routes them: a press goes to the nearest handler at or above the topmost graphic (a graphic with no
 // handler above it swallows the press); a press on no graphic goes to a press catcher whose area
 // holds the point (the joystick). Layout runs again after LateUpdate so renderers and tests read
-// current rects.
+// current rects. A pass lays out only what changed since the last one (rect_transform.h says
+// what): a still UI costs a look at each canvas's screen rect.
 #include <array>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/ui/rect_transform.h"
 
 namespace engine {
 
@@ -36,7 +38,10 @@ class UiSystem final : public EngineSystem {
 public:
     static UiSystem& Get();
 
+    // Lays out what changed since the last pass.
     void LayoutAll();
+    // `rect` is laid out in the next pass; its children too when its own rect changed.
+    void LayOutNext(RectTransform* rect, bool withChildren);
     std::vector<Canvas*> CanvasesInDrawOrder() const;
     // Every visible graphic, bottom to top.
     std::vector<UiDrawItem> DrawList() const;
@@ -63,7 +68,14 @@ private:
     void PointerUp(Vector2 position);
     PointerHandler* HandlerAt(Vector2 position) const;
 
-    std::vector<Ref<Canvas>> canvases_;
+    struct CanvasEntry {
+        Ref<Canvas> canvas;
+        bool laidOut = false;  // its whole tree, for `rect`
+        UiRect rect;
+    };
+    std::vector<CanvasEntry> canvases_;
+    std::vector<Ref<RectTransform>> queued_;
+    std::vector<Ref<RectTransform>> laying_;  // the queue being laid out
     std::vector<Ref<PressCatcher>> catchers_;
     Ref<PointerHandler> pressed_;
     Vector2 pressPosition_;

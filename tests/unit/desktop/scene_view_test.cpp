@@ -326,7 +326,7 @@ TEST_F(SceneViewTest, AWorldSpaceCanvasHangsWhereItsTransformIs) {
     sign->renderMode = RenderMode::WorldSpace;
     sign->transform()->SetPosition({-1, 1.5f, 0});
     sign->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});  // 100 canvas units to a world unit
-    sign->GetComponent<RectTransform>()->sizeDelta = {300, 100};
+    sign->GetComponent<RectTransform>()->SetSizeDelta({300, 100});
     MakeImage("Board", sign->transform(), {}, {300, 100}, {1, 0, 1, 1});
     DrawFrame();
     Pixels pixels = ReadBack();

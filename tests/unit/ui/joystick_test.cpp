@@ -14,8 +14,8 @@ protected:
         hud = MakeCanvas("Hud");
         // The touch area is the lower half of the screen; it has no image of its own.
         RectTransform* area = MakeRect("Joystick", hud->transform(), {0, 0}, {0, 0});
-        area->anchorMin = {0, 0};
-        area->anchorMax = {1, 0.5f};
+        area->SetAnchorMin({0, 0});
+        area->SetAnchorMax({1, 0.5f});
         area->SetAnchoredPosition({0, 0});
         ring = MakeRect("Background", area->transform(), {0, 400}, {200, 200}, {0.5f, 0});
         ring->gameObject()->AddComponent<Image>();

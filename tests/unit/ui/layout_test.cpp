@@ -22,12 +22,12 @@ TEST_F(LayoutTest, AnchoredRectsLandOnScreenPixelsAndFollowTheScreenSize) {
     RectTransform* centred = MakeRect("Centred", root, {100, 50}, {200, 100});
     // The cash counter: pinned 20 units in from the top right corner.
     RectTransform* corner = MakeRect("Cash", root, {-20, -20}, {100, 100}, {1, 1});
-    corner->pivot = {1, 1};
+    corner->SetPivot({1, 1});
     corner->SetAnchoredPosition({-20, -20});
     // A panel stretched over the canvas with a 20 unit margin.
     RectTransform* panel = MakeRect("Panel", root, {}, {-40, -40});
-    panel->anchorMin = {0, 0};
-    panel->anchorMax = {1, 1};
+    panel->SetAnchorMin({0, 0});
+    panel->SetAnchorMax({1, 1});
 
     struct Case {
         int width, height;
@@ -82,10 +82,10 @@ TEST_F(LayoutTest, MovingTheTransformMovesTheAnchoredPositionAndAnchorsStillAppl
 TEST_F(LayoutTest, AHiddenPanelShownAgainIsPlacedForTheScreenAsItIsNow) {
     Canvas* canvas = MakeCanvas("Hud");
     RectTransform* panel = MakeRect("Panel", canvas->transform(), {}, {-40, -40});
-    panel->anchorMin = {0, 0};
-    panel->anchorMax = {1, 1};
+    panel->SetAnchorMin({0, 0});
+    panel->SetAnchorMax({1, 1});
     RectTransform* button = MakeRect("Button", panel->transform(), {-10, -10}, {100, 50}, {1, 1});
-    button->pivot = {1, 1};
+    button->SetPivot({1, 1});
     Frame();
     panel->gameObject()->SetActive(false);
     Screen::SetResolution(1080, 2400);
@@ -94,6 +94,76 @@ TEST_F(LayoutTest, AHiddenPanelShownAgainIsPlacedForTheScreenAsItIsNow) {
     ExpectNear(Extent(panel), {1040, 2360}, 1e-2f);
     auto corners = button->GetWorldCorners();
     ExpectNear({corners[2].x, corners[2].y}, {1080 - 30, 2400 - 30}, 1e-2f);
+}
+
+// A pass lays out only what changed: each change below, made after a first layout, must leave every
+// rect where a first layout of the changed tree puts it.
+struct PanelTree {
+    Canvas* canvas;
+    RectTransform* panel;    // stretched over the canvas less a margin
+    RectTransform* badge;    // pinned to the panel's top right corner
+    RectTransform* caption;  // stretched along the panel's bottom
+    RectTransform* corner;   // another parent, at the canvas's bottom left
+};
+
+PanelTree MakePanelTree(const std::string& name) {
+    PanelTree t;
+    t.canvas = MakeCanvas(name);
+    t.panel = MakeRect("Panel", t.canvas->transform(), {}, {-100, -200});
+    t.panel->SetAnchorMin({0, 0});
+    t.panel->SetAnchorMax({1, 1});
+    t.badge = MakeRect("Badge", t.panel->transform(), {-10, -10}, {60, 60}, {1, 1});
+    t.badge->SetPivot({1, 1});
+    t.caption = MakeRect("Caption", t.panel->transform(), {0, 20}, {-40, 50}, {0, 0});
+    t.caption->SetAnchorMax({1, 0});
+    t.corner = MakeRect("Corner", t.canvas->transform(), {150, 150}, {300, 300}, {0, 0});
+    return t;
+}
+
+std::vector<std::array<Vector3, 4>> CornersOf(const PanelTree& t) {
+    return {t.panel->GetWorldCorners(), t.badge->GetWorldCorners(), t.caption->GetWorldCorners(),
+            t.corner->GetWorldCorners()};
+}
+
+TEST_F(LayoutTest, APassLaysOutWhatChangedAsAFirstLayoutWould) {
+    struct Case {
+        const char* name;
+        void (*change)(PanelTree& t);
+    };
+    const Case cases[] = {
+        {"the panel's size", [](PanelTree& t) { t.panel->SetSizeDelta({-300, -600}); }},
+        {"the panel's anchors", [](PanelTree& t) { t.panel->SetAnchorMax({0.5f, 1}); }},
+        {"the panel's pivot", [](PanelTree& t) { t.panel->SetPivot({0, 0}); }},
+        {"the badge's anchors", [](PanelTree& t) { t.badge->SetAnchorMin({0, 1}); t.badge->SetAnchorMax({0, 1}); }},
+        {"the caption under another parent", [](PanelTree& t) { t.caption->transform()->SetParent(t.corner->transform(), false); }},
+        {"the caption moved by code", [](PanelTree& t) { t.caption->transform()->SetLocalPosition({5, 7, 0}); }},
+        {"the screen", [](PanelTree&) { Screen::SetResolution(720, 1600); }},
+        {"the canvas's scaling", [](PanelTree& t) { t.canvas->matchWidthOrHeight = 1; Screen::SetResolution(1080, 2400); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Get().Reset();
+        Screen::SetResolution(Screen::kDefaultWidth, Screen::kDefaultHeight);
+        PanelTree changed = MakePanelTree("Changed");
+        Frame();
+        std::vector<std::array<Vector3, 4>> before = CornersOf(changed);
+        c.change(changed);
+        Frame();
+        std::vector<std::array<Vector3, 4>> after = CornersOf(changed);
+        EXPECT_NE(after, before);  // the change shows somewhere
+
+        Engine::Get().Reset();
+        Screen::SetResolution(Screen::kDefaultWidth, Screen::kDefaultHeight);
+        PanelTree fresh = MakePanelTree("Fresh");
+        c.change(fresh);
+        Frame();
+        std::vector<std::array<Vector3, 4>> expected = CornersOf(fresh);
+        for (size_t i = 0; i < expected.size(); ++i)
+            for (size_t k = 0; k < 4; ++k) {
+                EXPECT_NEAR(after[i][k].x, expected[i][k].x, 1e-3f) << "rect " << i << " corner " << k;
+                EXPECT_NEAR(after[i][k].y, expected[i][k].y, 1e-3f) << "rect " << i << " corner " << k;
+            }
+    }
 }
 
 TEST_F(LayoutTest, CopiesTakeTheCurrentPlaceOrTheirAnchoredPlaceUnderANewParent) {
@@ -126,15 +196,15 @@ TEST_F(LayoutTest, SetNativeSizeUsesTheSpriteTableAndCollapsesTheAnchors) {
     Canvas* canvas = MakeCanvas("Hud");
     Image* image = MakeImage("Title", canvas->transform(), {}, {10, 10});
     RectTransform* rect = image->rectTransform();
-    rect->anchorMin = {0.2f, 0.5f};
-    rect->anchorMax = {0.8f, 0.5f};
+    rect->SetAnchorMin({0.2f, 0.5f});
+    rect->SetAnchorMax({0.8f, 0.5f});
     image->sprite = "farm_title";
     EXPECT_FALSE(image->SetNativeSize());
     ExpectNear(rect->size(), {0.6f * 1080 + 10, 10});
     SpriteSizes::Set("farm_title", {320, 96});
     EXPECT_TRUE(image->SetNativeSize());
     ExpectNear(rect->size(), {320, 96});
-    ExpectNear(rect->anchorMax, {0.2f, 0.5f});
+    ExpectNear(rect->anchorMax(), {0.2f, 0.5f});
 }
 
 TEST_F(LayoutTest, DrawListRunsCanvasBySortOrderThenDepthFirstThroughEachTree) {

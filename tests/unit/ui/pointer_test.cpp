@@ -173,7 +173,7 @@ TEST_F(PointerTest, WorldSpaceCanvasesAreHitThroughTheMainCameraAndLieBelowTheSc
     Canvas* sign = MakeCanvas("Sign");
     sign->renderMode = RenderMode::WorldSpace;
     sign->transform()->SetPosition({0, 0, 10});
-    sign->GetComponent<RectTransform>()->sizeDelta = {2, 2};
+    sign->GetComponent<RectTransform>()->SetSizeDelta({2, 2});
     int signClicks = 0, hudClicks = 0;
     Button* onSign = MakeButton("OnSign", sign->transform(), {}, {2, 2}, &signClicks);
     Tap(Centre());
