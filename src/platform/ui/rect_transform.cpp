@@ -115,7 +115,10 @@ void RectTransform::Moved(uint32_t) {
     if (!placing_) UiSystem::Get().LayOutNext(this, false);
 }
 
-void RectTransform::Reparented(uint32_t) { UiSystem::Get().LayOutNext(this, true); }
+void RectTransform::Reparented(uint32_t) {
+    UiSystem::Get().HierarchyChanged();
+    UiSystem::Get().LayOutNext(this, true);
+}
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     UiRect r = rect();

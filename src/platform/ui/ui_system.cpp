@@ -74,6 +74,7 @@ void UiSystem::Add(Canvas* canvas) {
 }
 void UiSystem::Remove(Canvas* canvas) {
     std::erase_if(canvases_, [canvas](const CanvasEntry& e) { return e.canvas.get() == canvas || !e.canvas; });
+    rootsKnown_ = false;
 }
 void UiSystem::Add(PressCatcher* catcher) {
     Erase(catchers_, catcher);
@@ -103,10 +104,14 @@ void UiSystem::LayOutNext(RectTransform* rect, bool withChildren) {
 }
 
 void UiSystem::LayoutAll() {
+    if (!rootsKnown_) {
+        for (CanvasEntry& entry : canvases_) entry.root = entry.canvas && entry.canvas->isRootCanvas();
+        rootsKnown_ = true;
+    }
     // A canvas whose screen rect changed (the screen, its scaling) or that is new lays out whole.
     for (CanvasEntry& entry : canvases_) {
         Canvas* canvas = entry.canvas.get();
-        if (canvas == nullptr || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
+        if (canvas == nullptr || !entry.root || !canvas->isActiveAndEnabled()) continue;
         canvas->PlaceOnScreen();
         const RectTransform* root = canvas->GetComponent<RectTransform>();
         UiRect rect = root ? root->rect() : UiRect{};
@@ -213,6 +218,7 @@ void UiSystem::AfterLateUpdate() { LayoutAll(); }
 void UiSystem::Reset() {
     canvases_.clear();
     queued_.clear();
+    rootsKnown_ = false;
     catchers_.clear();
     pressed_ = nullptr;
     pressPosition_ = {};

@@ -42,6 +42,8 @@ public:
     void LayoutAll();
     // `rect` is laid out in the next pass; its children too when its own rect changed.
     void LayOutNext(RectTransform* rect, bool withChildren);
+    // A rect got a new parent: which canvases are roots is looked at again in the next pass.
+    void HierarchyChanged() { rootsKnown_ = false; }
     std::vector<Canvas*> CanvasesInDrawOrder() const;
     // Every visible graphic, bottom to top.
     std::vector<UiDrawItem> DrawList() const;
@@ -71,9 +73,13 @@ private:
     struct CanvasEntry {
         Ref<Canvas> canvas;
         bool laidOut = false;  // its whole tree, for `rect`
+        bool root = false;     // as of the last look, see rootsKnown_
         UiRect rect;
     };
     std::vector<CanvasEntry> canvases_;
+    // A canvas's root-ness changes only with a new parent of it or an ancestor, which its rect
+    // hears of, or with canvases coming and going.
+    bool rootsKnown_ = false;
     std::vector<Ref<RectTransform>> queued_;
     std::vector<Ref<RectTransform>> laying_;  // the queue being laid out
     std::vector<Ref<PressCatcher>> catchers_;

@@ -166,6 +166,22 @@ TEST_F(LayoutTest, APassLaysOutWhatChangedAsAFirstLayoutWould) {
     }
 }
 
+TEST_F(LayoutTest, ACanvasTakenOutOfAnotherIsPinnedOverTheScreen) {
+    Canvas* outer = MakeCanvas("Outer");
+    RectTransform* corner = MakeRect("Corner", outer->transform(), {150, 150}, {300, 300}, {0, 0});
+    corner->transform()->SetLocalScale({2, 2, 1});  // a root canvas undoes it, a nested one not
+    RectTransform* innerRect = MakeRect("Inner", corner->transform(), {0, 0}, {100, 100});
+    innerRect->gameObject()->AddComponent<Canvas>();
+    Frame();
+    ExpectNear(Centre2(innerRect), {150, 150});  // anchored in the corner
+    ExpectNear(Extent(innerRect), {200, 200});
+
+    innerRect->transform()->SetParent(nullptr);
+    Frame();
+    ExpectNear(Centre2(innerRect), {540, 960});  // a root: pinned over the screen
+    ExpectNear(Extent(innerRect), {1080, 1920});
+}
+
 TEST_F(LayoutTest, CopiesTakeTheCurrentPlaceOrTheirAnchoredPlaceUnderANewParent) {
     Canvas* canvas = MakeCanvas("Hud");
     RectTransform* icon = MakeRect("Icon", canvas->transform(), {0, 0}, {50, 50});
