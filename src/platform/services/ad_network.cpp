@@ -407,7 +407,9 @@ void LocalAdNetwork::View::Place() {
     box_->SetActive(loaded_ && visible_ && !destroyed_);
     if (RectTransform* rect = Child<RectTransform>(box_.get(), "Box")) {
         Vector2 anchor = PositionAnchor(position_);
-        rect->anchorMin = rect->anchorMax = rect->pivot = anchor;
+        rect->SetAnchorMin(anchor);
+        rect->SetAnchorMax(anchor);
+        rect->SetPivot(anchor);
         rect->SetAnchoredPosition({0, 0});
     }
 }

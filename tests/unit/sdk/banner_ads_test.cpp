@@ -93,7 +93,7 @@ TEST_F(BannerAdsTest, TheFirstShowBannerMakesTheBannerWhichShowsItselfOnceLoaded
     Seconds(1);
     ASSERT_TRUE(Shown("TestBanner")) << "a loaded banner shows itself";
     auto* box = GameObject::Find("TestBanner/Box")->GetComponent<engine::RectTransform>();
-    EXPECT_EQ(box->anchorMin, (engine::Vector2{0.5f, 0})) << "at the bottom edge";
+    EXPECT_EQ(box->anchorMin(), (engine::Vector2{0.5f, 0})) << "at the bottom edge";
     EXPECT_TRUE(Logged("Banner(All): Loaded LocalAdNetwork Banner ca-app-pub-3940256099942544/6300978111"));
 
     AdManager::HideBanner();
