@@ -3,7 +3,8 @@
 # code 0 unless its header says otherwise ("# expect-exit: 1"), each "# expect-message: TEXT"
 # line of its header must appear in what the driver printed, and each "# expect-json: FILE
 # EXPRESSION" line names a file the script wrote (relative to the data directory) for which the jq
-# expression holds.
+# expression holds. A script that edits the assets (hot reload) says "# assets: copy" and plays on
+# a copy of them in the data directory; "# flags: ..." adds flags to the driver's command line.
 #   run-scenario.sh BINARY SCRIPT ASSETS DATA_DIR
 set -u
 binary=$1
@@ -19,12 +20,17 @@ esac
 rm -rf -- "$data" && mkdir -p -- "$data" || exit 1
 expected_exit=$(sed -n 's/^# expect-exit: *\([0-9][0-9]*\).*/\1/p' "$script" | head -n 1)
 [ -n "$expected_exit" ] || expected_exit=0
+if grep -q '^# assets: copy' "$script"; then
+    cp -R -- "$assets" "$data/assets" || exit 1
+    assets=$data/assets
+fi
+flags=$(sed -n 's/^# flags: //p' "$script" | head -n 1)
 
 # A script that takes screenshots draws them in a window (it needs a display); the others run
 # without one. Relative paths in the script (dump FILE, screenshot FILE) land in the data directory.
 mode=--headless
 if grep -q '^screenshot ' "$script"; then mode=; fi
-output=$(cd "$data" && "$binary" $mode --data-dir "$data" --assets "$assets" --script "$script" 2>&1)
+output=$(cd "$data" && "$binary" $mode --data-dir "$data" --assets "$assets" --script "$script" $flags 2>&1)
 code=$?
 printf '%s\n' "$output"
 

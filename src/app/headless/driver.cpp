@@ -19,6 +19,7 @@
 #include "platform/core/random.h"
 #include "platform/data/assets.h"
 #include "platform/data/component_registry.h"
+#include "platform/data/hot_reload.h"
 #include "platform/data/json_write.h"
 #include "platform/data/scene_manager.h"
 #include "platform/data/state_dump.h"
@@ -261,6 +262,7 @@ int Main(int argc, const char* const* argv) {
     Assets::Use(assets);
     if (LoadResult configured = SceneManager::Configure(registry, assets); !configured) return Refuse(configured.error);
     if (LoadResult standIns = Services::LoadStandInSettings(); !standIns) return Refuse(standIns.error);
+    if (options.watch) HotReload::Start(assetsDir);
     // A player in the window closes a watched test ad with its close button, as on a phone.
     if (windowed && !options.autoplay && !script) Services::LocalAds().behaviour.closeWhenWatched = false;
     SceneManager::SetErrorHandler([](const std::string& error) {
@@ -277,6 +279,7 @@ int Main(int argc, const char* const* argv) {
         if (std::string error = WriteDump(options.dumpFile, registry); !error.empty())
             code = Refuse("the dump: " + error);
     Engine::Get().SendApplicationQuit();
+    HotReload::Stop();
     Engine::Get().Reset();
     // Saved keys that never reached the disk are an I/O error, not a quiet success.
     PrefStore::Current().Flush();

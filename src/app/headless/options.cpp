@@ -21,7 +21,7 @@ std::string Usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--scene N | --script FILE] [--frames N | --seconds S]\n"
            "       [--data-dir DIR] [--assets DIR] [--seed N] [--dump FILE]\n"
-           "       [--autoplay [--minutes M] [--start-farm N] [--report FILE]] [--verbose]\n"
+           "       [--autoplay [--minutes M] [--start-farm N] [--report FILE]] [--verbose] [--watch]\n"
            "  --headless     run without a window at fixed 1/60 s frames\n"
            "  --scene N      the scene to load by build index (default 0, listed below); not with --script\n"
            "  --script FILE  play a scenario script; it loads scenes itself ('load N')\n"
@@ -39,6 +39,7 @@ std::string Usage(const std::string& program) {
            "  --report FILE  write the bot's report as JSON (the same seed writes the same report)\n"
            "  --events [FILE]  print the analytics events (default: events.jsonl in the data directory) and stop\n"
            "  --verbose      print the game's debug lines too (so does FARM_LOG set in the environment)\n"
+           "  --watch        reload the running farm when a scene or template file changes (hot reload)\n"
            "  --window WxH   the window's size (default 540x960); --fullscreen for the whole screen\n"
            "  --screenshot FILE  write the last frame of a windowed run (--frames/--seconds) as PNG;\n"
            "                 with --script, the frame where the script leaves the game\n"
@@ -85,6 +86,8 @@ std::string ParseOptions(int argc, const char* const* argv, Options& out) {
             out.help = true;
         } else if (flag == "--verbose" && !inlineValue) {
             out.verbose = true;
+        } else if (flag == "--watch" && !inlineValue) {
+            out.watch = true;
         } else if (flag == "--scene") {
             if (!takesValue(error)) return error;
             if (!ParseNumber(value, out.scene) || out.scene < 0) return "--scene needs a build index (0, 1, 2, ...), got '" + std::string(value) + "'";

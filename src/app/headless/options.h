@@ -11,6 +11,7 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool verbose = false;  // the game's debug lines too (also with FARM_LOG set)
+    bool watch = false;    // reload the scene when its files change on disk (hot reload)
     int scene = 0;
     bool sceneGiven = false;
     std::string dataDir;    // empty: the user's data directory

@@ -16,6 +16,7 @@
 #include "platform/core/file_write.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/data/assets.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/json_parse.h"
 #include "platform/data/json_write.h"
@@ -140,6 +141,7 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::Commands() {
         {"clock", 1, 1, &ScenarioRunner::Clock},
         {"device", 2, 2, &ScenarioRunner::Device},
         {"dump", 1, 1, &ScenarioRunner::Dump},
+        {"edit-file", 3, 3, &ScenarioRunner::EditFile},
         {"kill", 0, 0, &ScenarioRunner::Kill},
         {"blank-page", 1, 1, &ScenarioRunner::BlankPageCommand},
         {"screenshot", 1, 1, &ScenarioRunner::Screenshot},
@@ -428,6 +430,26 @@ void ScenarioRunner::Call(const ScriptLine& line) {
 void ScenarioRunner::Dump(const ScriptLine& line) {
     std::string error = WriteWholeFile(line.words[1].text, DumpText(DumpState(registry_, SceneManager::loader())));
     if (!error.empty()) Error(line, error);
+}
+
+// As a designer saves a change made in an editor: the first OLD in the assets folder's FILE
+// becomes NEW, and the file is written whole (a temporary file renamed over it).
+void ScenarioRunner::EditFile(const ScriptLine& line) {
+    const std::string &file = line.words[1].text, &before = line.words[2].text, &after = line.words[3].text;
+    auto* folder = dynamic_cast<const DirectoryAssets*>(Assets::Source().get());
+    if (folder == nullptr) Error(line, "edit-file needs an assets folder");
+    if (!IsSafeAssetName(file)) Error(line, "not a file inside the assets folder: '" + file + "'");
+    std::optional<std::string> text;
+    try {
+        text = folder->Read(file);
+    } catch (const DataError& e) {
+        Error(line, e.what());
+    }
+    if (!text) Error(line, folder->DisplayName(file) + ": no such file");
+    size_t at = text->find(before);
+    if (at == std::string::npos) Error(line, folder->DisplayName(file) + " does not hold \"" + before + "\"");
+    text->replace(at, before.size(), after);
+    if (std::string error = WriteWholeFile((folder->root() / file).string(), *text); !error.empty()) Error(line, error);
 }
 
 // ---------------------------------------------------------------- input

@@ -113,6 +113,7 @@ private:
     void Clock(const ScriptLine&);
     void Device(const ScriptLine&);
     void Dump(const ScriptLine&);
+    void EditFile(const ScriptLine&);
     void Kill(const ScriptLine&);
     void BlankPageCommand(const ScriptLine&);
     void Screenshot(const ScriptLine&);

@@ -1,5 +1,7 @@
 #include "game/progression/cash_unlock_system.h"
 
+#include <algorithm>
+
 #include "game/core/economy_manager.h"
 #include "game/core/saved_keys.h"
 #include "game/core/ui_manager.h"
@@ -10,6 +12,7 @@
 #include "game/rewards/timer_ad.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
+#include "platform/data/hot_reload.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/pref_store.h"
 
@@ -81,11 +84,23 @@ void CashUnlockSystem::Init() {
         PrefStore::SetInt(seeded, 1);
         SetUnlockAmount(unlockAmount);
         SetUnlockAmountFirstTime(unlockAmount);
+    } else if (engine::HotReload::ActiveSceneReloaded()) {
+        TakeEditedPrice();
     }
     CheckType();
     CheckUnlocking();
     SetPriceText();
     if (unlocked && _unlockingDependencies) _unlockingDependencies->OnUnlocked();
+}
+
+// A designer changed the zone's price in its file while the farm ran: a zone still being paid
+// takes the new price at once, and what was paid stays paid.
+void CashUnlockSystem::TakeEditedPrice() {
+    const int32_t full = UnlockAmountFirstTime();
+    if (full == unlockAmount || PrefStore::GetInt(SavedKeys::Unlock(MyId()), 0) == 1) return;
+    const int32_t paid = full - UnlockAmount();
+    SetUnlockAmountFirstTime(unlockAmount);
+    SetUnlockAmount(std::max(0, unlockAmount - paid));
 }
 
 void CashUnlockSystem::CheckType() {

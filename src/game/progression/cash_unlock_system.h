@@ -89,6 +89,7 @@ public:
     }
 
 private:
+    void TakeEditedPrice();
     engine::Routine StartUp();
     void CashDeduction();
     void AdTimer();

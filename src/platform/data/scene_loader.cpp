@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/data/component_registry.h"
@@ -463,6 +464,15 @@ void SceneLoader::ClearTemplates() {
     for (auto& [name, root] : templates_)
         if (GameObject* object = root.get()) Engine::Get().Destroy(object);
     templates_.clear();
+}
+
+std::string SceneLoader::StageWithFreshTemplates(const Json& document, const std::string& displayName, StagedScene& staged) {
+    auto previous = std::exchange(templates_, {});
+    std::string error = Stage(document, displayName, staged);
+    if (!error.empty()) std::swap(templates_, previous);
+    for (auto& [name, root] : previous)
+        if (GameObject* object = root.get()) Engine::Get().Destroy(object);
+    return error;
 }
 
 GameObject* SceneLoader::TemplateForCopy(std::string_view name, const ReadContext& ctx, const JsonPath& at) {

@@ -70,6 +70,9 @@ public:
     std::string TemplateName(const GameObject* root) const;
     // Forgets loaded templates (destroying them), so edited files are read again.
     void ClearTemplates();
+    // Stage with every template read afresh from its file (hot reload). On an error the templates
+    // loaded before stay, so the running scene goes on copying what it copied before.
+    std::string StageWithFreshTemplates(const Json& document, const std::string& displayName, StagedScene& staged);
 
     const ComponentRegistry& registry() const { return registry_; }
     const AssetSource& assets() const { return *assets_; }

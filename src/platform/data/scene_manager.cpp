@@ -286,6 +286,23 @@ LoadResult SceneManager::LoadSceneNow(int buildIndex) {
     return {};
 }
 
+LoadResult SceneManager::ReloadActiveScene() {
+    SceneSystem& system = System();
+    int buildIndex = system.active.buildIndex;
+    if (std::string error = system.Check(buildIndex); !error.empty()) return {error};
+    std::string file = system.FileOf(buildIndex);
+    std::string display = system.assets->DisplayName(file);
+    std::string text;
+    Json document;
+    StagedScene staged;
+    std::string error = system.loader->ReadFile(file, text);
+    if (error.empty()) error = system.loader->Parse(text, display, document);
+    if (error.empty()) error = system.loader->StageWithFreshTemplates(document, display, staged);
+    if (!error.empty()) return {error};
+    system.Activate(buildIndex, staged);
+    return {};
+}
+
 void SceneManager::LoadScene(int buildIndex) {
     SceneSystem& system = System();
     if (std::string error = system.Check(buildIndex); !error.empty()) {

@@ -61,6 +61,9 @@ public:
     static AsyncOperation LoadSceneAsync(const std::string& name);
     // Loads at once, between frames (the headless driver, tests).
     static LoadResult LoadSceneNow(int buildIndex);
+    // Reads the active scene's file and its templates again and, when they build, replaces the
+    // scene with them, at once (hot reload: call it between frames). On an error nothing changes.
+    static LoadResult ReloadActiveScene();
 
     // The last scene loaded; invalid (build index -1) before the first.
     static Scene GetActiveScene();

@@ -1,0 +1,23 @@
+#pragma once
+// Changes one value in the text of a JSON file (comments allowed, as in scene files) and leaves every
+// other byte as it was, so a designer's layout and comments survive an edit made by a tool (the
+// inspector's write-back, scripts/balance --set):
+//
+//   std::string error = SetJsonValue(text, "/objects/5/components/0/unlockAmount", Json(300));
+//
+// The pointer names the value (JSON pointer: "/"-separated keys and indexes, "~1" for '/' and "~0"
+// for '~' inside a key). A value that is there is replaced; a key its object lacks is added after
+// the object's last member. Anything else (no such array element, a step through a number) is
+// refused, naming the pointer. The text is parsed again after the edit, so an edit never leaves a
+// file that no longer reads.
+#include <string>
+#include <string_view>
+
+#include "platform/data/json_read.h"
+
+namespace engine {
+
+// Empty on success, else what is wrong; `text` changes only on success.
+std::string SetJsonValue(std::string& text, std::string_view pointer, const Json& value);
+
+}  // namespace engine
