@@ -46,13 +46,17 @@ public:
             size_t wanted = 0;
             const std::string& index = steps[step];
             auto [end, ec] = std::from_chars(index.data(), index.data() + index.size(), wanted);
-            if (ec != std::errc() || end != index.data() + index.size()) return std::nullopt;
+            const bool byName = ec != std::errc() || end != index.data() + index.size();
             ++p_;
             for (size_t i = 0;; ++i) {
                 SkipSpace();
                 if (At(']')) return std::nullopt;
-                if (i == wanted) return Find(steps, step + 1, depth + 1);
-                Skip(depth + 1);
+                size_t element = p_;
+                Span span = Skip(depth + 1);
+                if (byName ? Names(span, index) : i == wanted) {
+                    p_ = element;
+                    return Find(steps, step + 1, depth + 1);
+                }
                 SkipSpace();
                 if (At(',')) ++p_;
             }
@@ -79,6 +83,19 @@ public:
     void Reset() { p_ = t_.starts_with("\xEF\xBB\xBF") ? 3 : 0; }
 
 private:
+    // Whether the value at `span` is an object whose "name" (an object entry) or "type" (a
+    // component) is `wanted`.
+    bool Names(Span span, const std::string& wanted) const {
+        if (t_[span.begin] != '{') return false;
+        std::string quoted = Json(wanted).dump();
+        for (const char* key : {"name", "type"}) {
+            Walker inner(t_.substr(span.begin, span.end - span.begin));
+            if (std::optional<Span> found = inner.Find({key}, 0, 0); found && inner.t_.substr(found->begin, found->end - found->begin) == quoted)
+                return true;
+        }
+        return false;
+    }
+
     bool At(char c) const { return p_ < t_.size() && t_[p_] == c; }
 
     void SkipSpace() {

@@ -6,7 +6,10 @@
 //   std::string error = SetJsonValue(text, "/objects/5/components/0/unlockAmount", Json(300));
 //
 // The pointer names the value (JSON pointer: "/"-separated keys and indexes, "~1" for '/' and "~0"
-// for '~' inside a key). A value that is there is replaced; a key its object lacks is added after
+// for '~' inside a key). Beyond JSON pointers, a step into a list may name its element instead of
+// counting to it: the first object whose "name" or "type" is the step, so
+// "/objects/Carry/children/CropField/components/CorpSetup/unlockAmount" survives entries added
+// above it. A value that is there is replaced; a key its object lacks is added after
 // the object's last member. Anything else (no such array element, a step through a number) is
 // refused, naming the pointer. The text is parsed again after the edit, so an edit never leaves a
 // file that no longer reads.
