@@ -18,6 +18,7 @@
 #include "platform/core/transform.h"
 #include "platform/data/assets.h"
 #include "platform/data/component_registry.h"
+#include "platform/data/field_edit.h"
 #include "platform/data/json_parse.h"
 #include "platform/data/json_write.h"
 #include "platform/data/object_fields.h"
@@ -383,23 +384,10 @@ void ScenarioRunner::Set(const ScriptLine& line) {
     GameObject* object = Object(line, 1);
     auto [type, field] = TypeAndMember(line, 2);
     Json value = Value(line, 3);
-    LiveScope scope;
-    ReadContext ctx{scriptName_ + ":" + std::to_string(line.number), registry_, scope};
-    JsonPath at;
-    try {
-        if (type == "GameObject") {
-            ReadObjectField(object, field, value, ctx, at, at);
-        } else if (type == "Transform") {
-            ReadTransformField(object->transform(), field, value, ctx, at, at);
-        } else {
-            Component* component = ComponentOf(line, object, type);
-            const ComponentInfo* info = registry_.InfoOf(component);
-            info->loadField(component, field, value, ctx, at, at, info->name);
-            info->checkField(component, field, CheckContext{ctx.file}, at);
-        }
-    } catch (const DataError& e) {
-        Error(line, e.problem());
-    }
+    engine::Object* target = type == "GameObject"  ? static_cast<engine::Object*>(object)
+                             : type == "Transform" ? static_cast<engine::Object*>(object->transform())
+                                                   : ComponentOf(line, object, type);
+    if (std::string problem = EditField(target, field, value, registry_); !problem.empty()) Error(line, problem);
 }
 
 void ScenarioRunner::Call(const ScriptLine& line) {
