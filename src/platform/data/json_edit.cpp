@@ -171,6 +171,12 @@ std::string KeyText(const std::string& key) { return Json(key).dump(); }
 
 }  // namespace
 
+bool HasJsonValue(std::string_view text, std::string_view pointer) {
+    if (!pointer.empty() && !pointer.starts_with('/')) return false;
+    Walker walker(text);
+    return walker.Find(Steps(pointer), 0, 0).has_value();
+}
+
 std::string SetJsonValue(std::string& text, std::string_view pointer, const Json& value) {
     if (!pointer.empty() && !pointer.starts_with('/')) return "'" + std::string(pointer) + "' is not a JSON pointer (it starts with /)";
     Json document;

@@ -22,5 +22,7 @@ namespace engine {
 
 // Empty on success, else what is wrong; `text` changes only on success.
 std::string SetJsonValue(std::string& text, std::string_view pointer, const Json& value);
+// Whether the text (JSON that reads) has a value at the pointer.
+bool HasJsonValue(std::string_view text, std::string_view pointer);
 
 }  // namespace engine

@@ -337,6 +337,10 @@ AsyncOperation SceneManager::LoadSceneAsync(const std::string& name) {
 }
 
 Scene SceneManager::GetActiveScene() { return System().active; }
+std::string SceneManager::ActiveSceneFile() {
+    SceneSystem& system = System();
+    return system.Check(system.active.buildIndex).empty() ? system.FileOf(system.active.buildIndex) : std::string();
+}
 int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(System().scenes.size()); }
 
 Scene SceneManager::GetSceneByBuildIndex(int buildIndex) {

@@ -67,6 +67,8 @@ public:
 
     // The last scene loaded; invalid (build index -1) before the first.
     static Scene GetActiveScene();
+    // Its file under the assets root ("scenes/farm0.json"); empty before the first.
+    static std::string ActiveSceneFile();
     static int sceneCountInBuildSettings();
     // The listed scene, invalid when there is none.
     static Scene GetSceneByBuildIndex(int buildIndex);
