@@ -70,6 +70,8 @@ struct DesktopSession::Parts {
     std::optional<OpenAlOutput> sound;
     FrameView view;
     Background background;
+    std::unique_ptr<FrameOverlay> overlay;  // the inspector, drawn over the game; null: none
+    FrameStats stats;
     bool timed = false;
     int frame = 0;
     bool closed = false;
@@ -78,7 +80,9 @@ struct DesktopSession::Parts {
 
 DesktopSession::DesktopSession() = default;
 DesktopSession::~DesktopSession() {
-    if (parts_) parts_->renderer.Shutdown();
+    if (!parts_) return;
+    parts_->overlay.reset();  // it draws with the renderer's GL context
+    parts_->renderer.Shutdown();
 }
 
 bool DesktopSession::Open(const DesktopOptions& options, const std::function<void()>& bootScene, std::string& error) {
@@ -104,6 +108,11 @@ bool DesktopSession::Open(const DesktopOptions& options, const std::function<voi
 
     ConnectWindowToEngine(p.window, p.background);
     FollowFramebuffer(p.window);
+    if (options.overlay) p.overlay = options.overlay(p.window);
+    if (p.overlay) {
+        p.overlay->SetOpen(options.overlayOpen);
+        if (!options.overlaySelection.empty()) p.overlay->Select(options.overlaySelection);
+    }
     if (bootScene) bootScene();
     p.start = p.last = Clock::now();
     return true;
@@ -113,7 +122,10 @@ bool DesktopSession::Frame() {
     Parts& p = *parts_;
     auto draw = [&] {
         int w = p.window.framebufferWidth(), h = p.window.framebufferHeight();
-        if (w > 0 && h > 0) p.view.Draw(w, h);
+        if (w <= 0 || h <= 0) return;
+        p.view.Draw(w, h);
+        p.stats.drawCalls = p.renderer.drawCalls();
+        if (p.overlay) p.overlay->Draw(p.stats);
     };
     if (!p.window.Poll()) {
         // Closed by the user: the screenshot shows the state as it was left.
@@ -134,10 +146,12 @@ bool DesktopSession::Frame() {
     ++p.frame;
     FollowFramebuffer(p.window);
     FeedKeys(p.window);
+    if (p.overlay) p.overlay->BeforeFrame();
     if (p.options.beforeFrame) p.options.beforeFrame(p.frame);
     Clock::time_point now = Clock::now();
     float real = std::chrono::duration<float>(now - p.last).count();
     p.last = now;
+    p.stats.frameSeconds = real;
     engine::Engine::Get().Step(p.options.frameSeconds > 0 ? p.options.frameSeconds : real);
     draw();
     bool lastFrame =

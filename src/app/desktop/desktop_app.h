@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/desktop/frame_overlay.h"
+
 namespace desktop {
 
 struct DesktopOptions {
@@ -22,6 +24,11 @@ struct DesktopOptions {
     std::string generatedAssets;  // the build's pictures/ and sounds/; empty: found beside the binary
     // Called before each frame's step with the frame's number from 1 (scripted input, autoplay).
     std::function<void(int frame)> beforeFrame;
+    // Drawn over the game (the inspector); none: the game alone. `overlayOpen` opens it at once,
+    // with the object at `overlaySelection` selected (empty: none).
+    OverlayFactory overlay;
+    bool overlayOpen = false;
+    std::string overlaySelection;
 };
 
 // Whether a window can be opened here (false: run headless).

@@ -6,6 +6,7 @@
 namespace desktop {
 
 FrameCapture::~FrameCapture() {
+    overlay_.reset();
     if (renderer_) renderer_->Shutdown();
 }
 
@@ -28,6 +29,11 @@ bool FrameCapture::Open(const DesktopOptions& options, std::string& error) {
     RegisterPictureSizes(*renderer_, assets + "/pictures");
     view_ = std::make_unique<FrameView>(*renderer_);
     FollowFramebuffer(*window_);
+    if (options.overlay) {
+        overlay_ = options.overlay(*window_);
+        overlay_->SetOpen(options.overlayOpen);
+        if (!options.overlaySelection.empty()) overlay_->Select(options.overlaySelection);
+    }
     return true;
 }
 
@@ -36,6 +42,15 @@ bool FrameCapture::Capture(const std::string& path, std::vector<unsigned char>& 
     FollowFramebuffer(*window_);
     int w = window_->framebufferWidth(), h = window_->framebufferHeight();
     view_->Draw(w, h);
+    if (overlay_ && overlay_->open()) {
+        // An immediate-mode panel sizes itself from the frames before: a few frames settle it.
+        FrameStats stats{0, renderer_->drawCalls()};
+        for (int settle = 0; settle < 3; ++settle) {
+            if (settle > 0) view_->Draw(w, h);
+            overlay_->BeforeFrame();
+            overlay_->Draw(stats);
+        }
+    }
     rgb = renderer_->ReadPixels();
     window_->Present();
     return Renderer::WritePng(path, w, h, rgb, error);

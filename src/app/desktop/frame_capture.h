@@ -17,7 +17,7 @@ namespace desktop {
 class FrameCapture {
 public:
     ~FrameCapture();
-    // Uses the options' window size, font and generated assets.
+    // Uses the options' window size, font, generated assets and overlay (drawn when open).
     bool Open(const DesktopOptions& options, std::string& error);
     // Draws the engine's current state and writes it to `path` as PNG; `rgb` receives its pixels
     // (rows top down, 3 bytes a pixel).
@@ -27,6 +27,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<FrameView> view_;
+    std::unique_ptr<FrameOverlay> overlay_;
 };
 
 }  // namespace desktop

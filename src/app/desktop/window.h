@@ -39,6 +39,8 @@ public:
     float KeyAxisVertical() const;
 
     WindowEvents events;
+    // The GLFW window, for code that draws over the game with its context (the inspector).
+    GLFWwindow* handle() const { return window_; }
 
 private:
     static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);

@@ -12,6 +12,9 @@
 #include "app/headless/options.h"
 #include "app/headless/scenario.h"
 #include "app/headless/script.h"
+#ifdef FARM_INSPECTOR
+#include "app/inspector/inspector.h"
+#endif
 #include "game/game_components.h"
 #include "platform/core/engine.h"
 #include "platform/core/file_write.h"
@@ -249,6 +252,13 @@ int Main(int argc, const char* const* argv) {
         std::cerr << "farmstead: " << (options.scriptFile.empty() ? "no display" : "a script runs") << ": running headless\n";
     if (!windowed && screenshot) return Refuse("--screenshot needs a window (a display)");
 
+#ifdef FARM_INSPECTOR
+    options.window.overlay = inspector::MakeInspector;
+    options.window.overlayOpen = options.inspector;
+    options.window.overlaySelection = options.inspect;
+#else
+    if (options.inspector) return Refuse("--inspector: this build has no inspector (FARM_INSPECTOR is off)");
+#endif
     std::filesystem::path dataDir = ResolveDataDirectory(options.dataDir);
     try {
         PrefStore::Open(dataDir);

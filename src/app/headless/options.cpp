@@ -21,7 +21,7 @@ std::string Usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--scene N | --script FILE] [--frames N | --seconds S]\n"
            "       [--data-dir DIR] [--assets DIR] [--seed N] [--dump FILE]\n"
-           "       [--autoplay [--minutes M] [--start-farm N] [--report FILE]] [--verbose] [--watch]\n"
+           "       [--autoplay [--minutes M] [--start-farm N] [--report FILE]] [--verbose] [--watch] [--inspector [PATH]]\n"
            "  --headless     run without a window at fixed 1/60 s frames\n"
            "  --scene N      the scene to load by build index (default 0, listed below); not with --script\n"
            "  --script FILE  play a scenario script; it loads scenes itself ('load N')\n"
@@ -40,6 +40,8 @@ std::string Usage(const std::string& program) {
            "  --events [FILE]  print the analytics events (default: events.jsonl in the data directory) and stop\n"
            "  --verbose      print the game's debug lines too (so does FARM_LOG set in the environment)\n"
            "  --watch        reload the running farm when a scene or template file changes (hot reload)\n"
+           "  --inspector [PATH]  open the window with the designer's inspector showing (F1 toggles it),\n"
+           "                 the object at PATH (Carry/CropField) selected\n"
            "  --window WxH   the window's size (default 540x960); --fullscreen for the whole screen\n"
            "  --screenshot FILE  write the last frame of a windowed run (--frames/--seconds) as PNG;\n"
            "                 with --script, the frame where the script leaves the game\n"
@@ -88,6 +90,14 @@ std::string ParseOptions(int argc, const char* const* argv, Options& out) {
             out.verbose = true;
         } else if (flag == "--watch" && !inlineValue) {
             out.watch = true;
+        } else if (flag == "--inspector") {
+            out.inspector = true;
+            if (inlineValue) {
+                if (value.empty()) return "--inspector needs an object's path after '='";
+                out.inspect = value;
+            } else if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) {
+                out.inspect = argv[++i];
+            }
         } else if (flag == "--scene") {
             if (!takesValue(error)) return error;
             if (!ParseNumber(value, out.scene) || out.scene < 0) return "--scene needs a build index (0, 1, 2, ...), got '" + std::string(value) + "'";

@@ -12,6 +12,8 @@ struct Options {
     bool help = false;
     bool verbose = false;  // the game's debug lines too (also with FARM_LOG set)
     bool watch = false;    // reload the scene when its files change on disk (hot reload)
+    bool inspector = false;  // the window opens with the inspector showing (F1 toggles it)
+    std::string inspect;     // ... with this object selected
     int scene = 0;
     bool sceneGiven = false;
     std::string dataDir;    // empty: the user's data directory
