@@ -4,6 +4,7 @@
 #include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/data/hot_reload.h"
 #include "platform/data/scene_manager.h"
 #include "platform/device/quality_settings.h"
 #include "platform/device/system_info.h"
@@ -22,7 +23,12 @@ void UILoading::Start() {
 void UILoading::Loading(bool value) {
     if (onStartLoading) onStartLoading->SetActive(false);
     if (!value) return;
-    if (onceloading) LoadingOnStart(true);
+    // A designer's reload (--watch) is no level start: the farm shows again at once.
+    if (engine::HotReload::ActiveSceneReloaded()) {
+        if (UiLoadingRounded::instance) UiLoadingRounded::instance->Hide();
+    } else if (onceloading) {
+        LoadingOnStart(true);
+    }
     onceloading = false;
 }
 
@@ -78,6 +84,12 @@ void UiLoadingRounded::Wipe(float from, float to, float seconds, float delay) {
 void UiLoadingRounded::LoadingIn() { Wipe(0, 1, animTimeIn, delayIn); }
 
 void UiLoadingRounded::LoadingOut() { Wipe(1, 0, animTimeOut, delayOut); }
+
+void UiLoadingRounded::Hide() {
+    if (!loadingImage) return;
+    Tween::KillTweensOf(loadingImage.get());
+    loadingImage->SetActive(false);
+}
 
 // ---------------------------------------------------------------- UiLoading
 

@@ -69,6 +69,8 @@ public:
 
     void LoadingIn();
     void LoadingOut();
+    // Gone at once, with no wipe (a designer's reload shows the farm again straight away).
+    void Hide();
 
     template <class V> static void Describe(V& v) {
         Component::Describe(v);

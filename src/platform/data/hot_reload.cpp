@@ -8,6 +8,7 @@
 #include "platform/data/object_paths.h"
 #include "platform/data/scene_loader.h"
 #include "platform/data/scene_manager.h"
+#include "platform/physics/layer_mask.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -52,10 +53,13 @@ private:
     void Build() {
         GameObject* root = GameObject::Create("HotReload");
         DontDestroyOnLoad(root);
+        root->SetLayer(LayerMask::NameToLayer("UI"));
+        root->AddComponent<RectTransform>();
         auto* canvas = root->AddComponent<Canvas>();
         canvas->sortingOrder = 1000;  // over every panel of the game
         canvas->receivesPointer = false;
         GameObject* band = GameObject::Create("Band", root->transform());
+        band->SetLayer(root->layer());
         auto* bandRect = band->AddComponent<RectTransform>();
         bandRect->anchorMin = {0, 1};
         bandRect->anchorMax = {1, 1};
@@ -66,6 +70,7 @@ private:
         shade->color = {0, 0, 0, 0.7f};
         shade->raycastTarget = false;
         GameObject* message = GameObject::Create("Message", root->transform());
+        message->SetLayer(root->layer());
         auto* rect = message->AddComponent<RectTransform>();
         rect->anchorMin = {0, 1};
         rect->anchorMax = {1, 1};
