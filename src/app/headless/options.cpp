@@ -21,7 +21,8 @@ std::string Usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--scene N | --script FILE] [--frames N | --seconds S]\n"
            "       [--data-dir DIR] [--assets DIR] [--seed N] [--dump FILE]\n"
-           "       [--autoplay [--minutes M] [--start-farm N] [--report FILE]] [--verbose] [--watch] [--inspector [PATH]]\n"
+           "       [--autoplay [--minutes M] [--start-farm N] [--report FILE]] [--verbose] [--watch] [--inspector "
+           "[PATH]]\n"
            "  --headless     run without a window at fixed 1/60 s frames\n"
            "  --scene N      the scene to load by build index (default 0, listed below); not with --script\n"
            "  --script FILE  play a scenario script; it loads scenes itself ('load N')\n"
@@ -112,7 +113,8 @@ std::string ParseOptions(int argc, const char* const* argv, Options& out) {
             if (!takesValue(error)) return error;
             if (!ParseNumber(value, out.startFarm) || out.startFarm < 0)
                 return "--start-farm needs a farm number (0, 1, ...), got '" + std::string(value) + "'";
-        } else if (flag == "--data-dir" || flag == "--assets" || flag == "--script" || flag == "--dump" || flag == "--report") {
+        } else if (flag == "--data-dir" || flag == "--assets" || flag == "--script" || flag == "--dump" ||
+                   flag == "--report") {
             if (!takesValue(error)) return error;
             if (value.empty()) return std::string(flag) + " needs a non-empty value";
             std::string& target = flag == "--data-dir" ? out.dataDir

@@ -6,8 +6,12 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "app/desktop/desktop_app.h"
@@ -19,6 +23,7 @@
 #include "platform/data/data_error.h"
 #include "platform/data/field_edit.h"
 #include "platform/data/json_parse.h"
+#include "platform/data/json_write.h"
 #include "platform/data/object_paths.h"
 #include "platform/data/scene_loader.h"
 #include "platform/data/scene_manager.h"
@@ -34,9 +39,6 @@ namespace {
 const ImVec4 kRed{1.0f, 0.45f, 0.4f, 1};
 const ImVec4 kGreen{0.55f, 0.95f, 0.55f, 1};
 constexpr float kClickSlop = 6;  // pixels a press may move and still be a click
-
-// The text a field shows and is edited as: its value as a file writes it.
-std::string ValueText(const Json& value) { return JsonText(value); }
 
 class Inspector final : public desktop::FrameOverlay {
 public:
@@ -103,7 +105,8 @@ private:
             gamePointer_ = false;
             if (up) up(x, y);
             if (open_ && std::abs(x - pressX_) <= kClickSlop && std::abs(y - pressY_) <= kClickSlop)
-                if (GameObject* picked = PickObject({x, static_cast<float>(window_.framebufferHeight()) - y})) Select(picked);
+                if (GameObject* picked = PickObject({x, static_cast<float>(window_.framebufferHeight()) - y}))
+                    Select(picked);
         };
     }
 
@@ -142,7 +145,8 @@ private:
             return;
         }
         if (ImGui::CollapsingHeader("Objects", ImGuiTreeNodeFlags_DefaultOpen)) Tree();
-        if (GameObject* object = selected_.get(); object && ImGui::CollapsingHeader("Selected", ImGuiTreeNodeFlags_DefaultOpen))
+        if (GameObject* object = selected_.get();
+            object && ImGui::CollapsingHeader("Selected", ImGuiTreeNodeFlags_DefaultOpen))
             Fields(object, *registry);
         if (ImGui::CollapsingHeader("Saved keys")) SavedKeys();
         ImGui::End();
@@ -169,7 +173,8 @@ private:
                                    (object->transform()->children().empty() ? ImGuiTreeNodeFlags_Leaf : 0);
         // A new selection (a click in the world, --inspector PATH) opens the tree down to it.
         if (reveal_ && selectedPath_.starts_with(path + "/")) ImGui::SetNextItemOpen(true);
-        if (!object->activeInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+        if (!object->activeInHierarchy())
+            ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
         bool expanded = ImGui::TreeNodeEx(object, flags, "%s", object->name().c_str());
         if (!object->activeInHierarchy()) ImGui::PopStyleColor();
         if (reveal_ && chosen) ImGui::SetScrollHereY(0.3f);
@@ -199,7 +204,9 @@ private:
         ImGui::BeginDisabled(edits.empty());
         if (ImGui::Button("Write edited fields to the scene file")) {
             std::string error = WriteBackToActiveScene(selectedPath_, edits);
-            writeStatus_ = error.empty() ? "wrote " + std::to_string(edits.size()) + " field(s) to " + SceneManager::ActiveSceneFile() : error;
+            writeStatus_ = error.empty() ? "wrote " + std::to_string(edits.size()) + " field(s) to " +
+                                               SceneManager::ActiveSceneFile()
+                                         : error;
             writeFailed_ = !error.empty();
             if (!writeFailed_) edits.clear();
         }
@@ -216,7 +223,7 @@ private:
         for (auto& [field, value] : values.items()) {
             const std::string key = title + "." + field;
             auto draft = drafts_.find(key);
-            std::string text = draft != drafts_.end() ? draft->second : ValueText(value);
+            std::string text = draft != drafts_.end() ? draft->second : JsonText(value);
             ImGui::SetNextItemWidth(-ImGui::GetFontSize() * 9);
             bool entered = ImGui::InputText(field.c_str(), &text, ImGuiInputTextFlags_EnterReturnsTrue);
             if (ImGui::IsItemActive())
@@ -299,7 +306,8 @@ private:
         } catch (const DataError&) {
         }
         if (std::holds_alternative<std::int32_t>(entry.value)) {
-            if (value.is_number_integer() && value.get<std::int64_t>() >= INT32_MIN && value.get<std::int64_t>() <= INT32_MAX)
+            if (value.is_number_integer() && value.get<std::int64_t>() >= INT32_MIN &&
+                value.get<std::int64_t>() <= INT32_MAX)
                 PrefStore::SetInt(entry.key, value.get<std::int32_t>());
             else
                 problems_[key] = "expected a whole number from -2147483648 to 2147483647, got '" + text + "'";
@@ -319,8 +327,8 @@ private:
     Ref<GameObject> selected_;
     std::string selectedPath_;
     ImGuiTextFilter filter_;
-    std::map<std::string, std::string> drafts_;    // text being typed, by field
-    std::map<std::string, std::string> problems_;  // the last refusal, by field
+    std::map<std::string, std::string> drafts_;              // text being typed, by field
+    std::map<std::string, std::string> problems_;            // the last refusal, by field
     std::map<std::string, std::vector<EditedField>> edits_;  // taken edits not yet written, by object path
     std::string writeStatus_;
     bool writeFailed_ = false;
@@ -328,6 +336,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<desktop::FrameOverlay> MakeInspector(desktop::Window& window) { return std::make_unique<Inspector>(window); }
+std::unique_ptr<desktop::FrameOverlay> MakeInspector(desktop::Window& window) {
+    return std::make_unique<Inspector>(window);
+}
 
 }  // namespace inspector

@@ -12,8 +12,8 @@ GameObject* PickObject(Vector2 screen) {
     Camera* camera = Camera::main();
     if (camera == nullptr) return nullptr;
     Ray ray = camera->ScreenPointToRay({screen.x, screen.y, 0});
-    std::vector<RaycastHit> hits = Physics::RaycastAll(ray.origin, ray.direction, Physics::kInfinity, Physics::kAllLayers,
-                                                       QueryTriggerInteraction::Collide);
+    std::vector<RaycastHit> hits = Physics::RaycastAll(ray.origin, ray.direction, Physics::kInfinity,
+                                                       Physics::kAllLayers, QueryTriggerInteraction::Collide);
     if (hits.empty()) return nullptr;
     for (const RaycastHit& hit : hits)
         if (!hit.collider->isTrigger()) return hit.collider->gameObject();

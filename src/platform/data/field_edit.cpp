@@ -45,7 +45,8 @@ std::string EditField(Object* target, std::string_view field, const Json& value,
                 info->checkField(component, field, CheckContext{ctx.file}, at);
             } catch (const DataError&) {
                 // The rule refused what was read: the field takes back what it held.
-                if (before.contains(field)) info->loadField(component, field, before[std::string(field)], ctx, at, at, info->name);
+                if (before.contains(field))
+                    info->loadField(component, field, before[std::string(field)], ctx, at, at, info->name);
                 throw;
             }
         } else {
@@ -60,12 +61,15 @@ std::string EditField(Object* target, std::string_view field, const Json& value,
 Json FieldValues(const Object* target, const ComponentRegistry& registry) {
     WriteContext ctx = MakeWriteContext(registry, SceneManager::loader(), false);
     if (auto* object = dynamic_cast<const GameObject*>(target))
-        return Json{{"name", object->name()}, {"tag", object->tag()}, {"active", object->activeSelf()},
+        return Json{{"name", object->name()},
+                    {"tag", object->tag()},
+                    {"active", object->activeSelf()},
                     {"layer", json_write::Layer(object->layer())}};
     if (auto* transform = dynamic_cast<const Transform*>(target)) return WriteTransform(transform);
     Json fields = Json::object();
     if (auto* component = dynamic_cast<const Component*>(target))
-        if (const ComponentInfo* info = registry.InfoOf(component); info && info->dump) info->dump(component, fields, ctx);
+        if (const ComponentInfo* info = registry.InfoOf(component); info && info->dump)
+            info->dump(component, fields, ctx);
     return fields;
 }
 

@@ -16,7 +16,10 @@ namespace engine {
 
 PollingFileWatcher::PollingFileWatcher(std::filesystem::path root, std::vector<std::string> folders,
                                        std::chrono::milliseconds interval)
-    : root_(std::move(root)), folders_(std::move(folders)), interval_(interval), lastLook_(std::chrono::steady_clock::now()) {
+    : root_(std::move(root)),
+      folders_(std::move(folders)),
+      interval_(interval),
+      lastLook_(std::chrono::steady_clock::now()) {
     seen_ = Scan();
 }
 

@@ -94,8 +94,8 @@ class HotReloadSystem final : public EngineSystem {
 public:
     std::unique_ptr<FileWatcher> watcher;
     Banner banner;
-    std::string error;           // the standing error of the last reload; empty when it went well
-    float toastUntil = -1;       // real time at which the toast goes
+    std::string error;      // the standing error of the last reload; empty when it went well
+    float toastUntil = -1;  // real time at which the toast goes
     bool reloadPending = false;
     bool reloading = false;
     bool activeSceneReloaded = false;  // the active scene came from a reload, not a load
@@ -135,7 +135,8 @@ std::vector<KeptPose> KeepPoses() {
     for (const char* tag : {"Player", "MainCamera"})
         for (GameObject* object : GameObject::FindGameObjectsWithTag(tag))
             if (object->membership() == SceneMembership::Scene)
-                kept.push_back({DescribeTarget(object, registry), object->transform()->position(), object->transform()->rotation()});
+                kept.push_back({DescribeTarget(object, registry), object->transform()->position(),
+                                object->transform()->rotation()});
     return kept;
 }
 
@@ -155,7 +156,8 @@ void RestorePoses(const std::vector<KeptPose>& kept) {
 
 void HotReload::Start(const std::filesystem::path& assetsRoot) {
     Start(WatchFolders(assetsRoot, {"scenes", "templates"}));
-    Log::Info("watching ", assetsRoot.string(), "/scenes and /templates for changes (", System().watcher->method(), ")");
+    Log::Info("watching ", assetsRoot.string(), "/scenes and /templates for changes (", System().watcher->method(),
+              ")");
 }
 
 void HotReload::Start(std::unique_ptr<FileWatcher> watcher) {
@@ -200,8 +202,6 @@ std::string HotReload::Reload(const std::vector<std::string>& changed) {
 
 std::string HotReload::Shown() { return System().banner.Shown(); }
 
-bool HotReload::ActiveSceneReloaded() {
-    return System().activeSceneReloaded;
-}
+bool HotReload::ActiveSceneReloaded() { return System().activeSceneReloaded; }
 
 }  // namespace engine

@@ -90,7 +90,8 @@ private:
         std::string quoted = Json(wanted).dump();
         for (const char* key : {"name", "type"}) {
             Walker inner(t_.substr(span.begin, span.end - span.begin));
-            if (std::optional<Span> found = inner.Find({key}, 0, 0); found && inner.t_.substr(found->begin, found->end - found->begin) == quoted)
+            if (std::optional<Span> found = inner.Find({key}, 0, 0);
+                found && inner.t_.substr(found->begin, found->end - found->begin) == quoted)
                 return true;
         }
         return false;
@@ -178,7 +179,8 @@ bool HasJsonValue(std::string_view text, std::string_view pointer) {
 }
 
 std::string SetJsonValue(std::string& text, std::string_view pointer, const Json& value) {
-    if (!pointer.empty() && !pointer.starts_with('/')) return "'" + std::string(pointer) + "' is not a JSON pointer (it starts with /)";
+    if (!pointer.empty() && !pointer.starts_with('/'))
+        return "'" + std::string(pointer) + "' is not a JSON pointer (it starts with /)";
     Json document;
     try {
         document = ParseJson(text, "the file");

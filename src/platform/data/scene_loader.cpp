@@ -466,7 +466,8 @@ void SceneLoader::ClearTemplates() {
     templates_.clear();
 }
 
-std::string SceneLoader::StageWithFreshTemplates(const Json& document, const std::string& displayName, StagedScene& staged) {
+std::string SceneLoader::StageWithFreshTemplates(const Json& document, const std::string& displayName,
+                                                 StagedScene& staged) {
     auto previous = std::exchange(templates_, {});
     std::string error = Stage(document, displayName, staged);
     if (!error.empty()) std::swap(templates_, previous);

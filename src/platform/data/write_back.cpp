@@ -41,8 +41,9 @@ std::string WriteBackFields(std::string& text, const std::string& shownAs, const
     std::string edited = text;
     for (const EditedField& edit : edits) {
         std::string pointer = edit.type == "GameObject" ? entry + "/" + Step(edit.field)
-                              : edit.type == "Transform" ? entry + "/transform/" + Step(edit.field)
-                                                         : entry + "/components/" + Step(edit.type) + "/" + Step(edit.field);
+                              : edit.type == "Transform"
+                                  ? entry + "/transform/" + Step(edit.field)
+                                  : entry + "/components/" + Step(edit.type) + "/" + Step(edit.field);
         // An entry without a "transform" gets one.
         if (edit.type == "Transform" && !HasJsonValue(edited, entry + "/transform"))
             SetJsonValue(edited, entry + "/transform", Json::object());

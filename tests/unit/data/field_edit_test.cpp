@@ -32,7 +32,8 @@ TEST_F(FieldEdit, TakesGoodValuesAndRefusesBadOnesWithTheLoadersMessage) {
         {"the wrong kind", rules, "maxLevel", "\"lots\"", "expected an integer, got a string ('lots')"},
         {"a list too short for the rule", rules, "prices", "[1]", "needs at least 3 elements, has 1"},
         {"a reference to a live object", kinds, "feeder", "\"@Pen\"", ""},
-        {"a reference to nothing", kinds, "object", "\"@Nowhere\"", "unresolved reference '@Nowhere': no object at 'Nowhere'"},
+        {"a reference to nothing", kinds, "object", "\"@Nowhere\"",
+         "unresolved reference '@Nowhere': no object at 'Nowhere'"},
         {"an enum by name", kinds, "fruit", "\"plum\"", ""},
         {"an unknown field", rules, "maxLevle", "1", "unknown field 'maxLevle' of Rules"},
         {"the object's own field", farm, "tag", "\"Player\"", ""},
@@ -40,7 +41,7 @@ TEST_F(FieldEdit, TakesGoodValuesAndRefusesBadOnesWithTheLoadersMessage) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(EditField(c.target, c.field, ParseJson(c.value, "v"), registry), c.problem) << c.what;
-    EXPECT_EQ(rules->maxLevel, 7);                 // the refused values left the taken one
+    EXPECT_EQ(rules->maxLevel, 7);  // the refused values left the taken one
     EXPECT_EQ(rules->prices, (std::vector<int>{10, 20, 30}));
     EXPECT_EQ(kinds->feeder.get(), roots[1]->GetComponent<Feeder>());
     EXPECT_EQ(kinds->fruit, Fruit::plum);

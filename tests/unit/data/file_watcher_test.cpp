@@ -17,15 +17,16 @@ namespace fs = std::filesystem;
 class FileWatcherTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("farm-watch-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                             (GetParam() ? "-poll" : "-notify"));
+        root_ = fs::temp_directory_path() /
+                ("farm-watch-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                 (GetParam() ? "-poll" : "-notify"));
         fs::remove_all(root_);
         fs::create_directories(root_ / "scenes");
         fs::create_directories(root_ / "settings");
         Write("scenes/farm0.json", "{}");
         if (GetParam())
-            watcher_ = std::make_unique<engine::PollingFileWatcher>(root_, std::vector<std::string>{"scenes", "templates"},
-                                                                    std::chrono::milliseconds(0));
+            watcher_ = std::make_unique<engine::PollingFileWatcher>(
+                root_, std::vector<std::string>{"scenes", "templates"}, std::chrono::milliseconds(0));
         else
             watcher_ = engine::WatchFolders(root_, {"scenes", "templates"});
     }

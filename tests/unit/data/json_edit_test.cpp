@@ -36,7 +36,8 @@ struct EditCase {
 
 TEST(JsonEdit, ChangesOnlyTheValueItNames) {
     const EditCase cases[] = {
-        {"a number", "/objects/0/components/0/unlockAmount", Json(320), "\"unlockAmount\": 200,", "\"unlockAmount\": 320,"},
+        {"a number", "/objects/0/components/0/unlockAmount", Json(320), "\"unlockAmount\": 200,",
+         "\"unlockAmount\": 320,"},
         {"a flag before a closing bracket", "/objects/0/components/0/growing", Json(false), "\"growing\": true}",
          "\"growing\": false}"},
         {"an element of a list", "/objects/1/children/0/components/0/portions/2", Json(7), "[1, 2, 3]", "[1, 2, 7]"},
@@ -71,8 +72,8 @@ TEST(JsonEdit, RefusesWhatItCannotEditAndLeavesTheText) {
         const char* pointer;
         const char* error;
     } cases[] = {
-        {"/objects/5/name", "no value at /objects/5/name"},           // no such element
-        {"/objects/0/name/x", "no value at /objects/0/name/x"},       // a step through a text
+        {"/objects/5/name", "no value at /objects/5/name"},                              // no such element
+        {"/objects/0/name/x", "no value at /objects/0/name/x"},                          // a step through a text
         {"/objects/0/children/Gate/name", "no value at /objects/0/children/Gate/name"},  // no element so named
         {"objects", "'objects' is not a JSON pointer (it starts with /)"},
     };

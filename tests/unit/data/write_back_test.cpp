@@ -42,7 +42,8 @@ TEST_F(WriteBack, AnEditedFieldRoundTripsAndTheRestOfTheFileStays) {
                               {{"Rules", "maxLevel", FieldValues(sheep->GetComponent<Rules>(), registry)["maxLevel"]}}),
               "");
     std::string expected = kScene;
-    expected.replace(expected.find("[{\"type\": \"Rules\", \"maxLevel\": 3}"), 33, "[{\"type\": \"Rules\", \"maxLevel\": 5}");
+    expected.replace(expected.find("[{\"type\": \"Rules\", \"maxLevel\": 3}"), 33,
+                     "[{\"type\": \"Rules\", \"maxLevel\": 5}");
     EXPECT_EQ(text, expected);
 
     Engine::Get().UnloadSceneObjects();
@@ -54,16 +55,21 @@ TEST_F(WriteBack, AnEditedFieldRoundTripsAndTheRestOfTheFileStays) {
 TEST_F(WriteBack, FieldsNotInTheFileAreAdded) {
     std::string text = kScene;
     ASSERT_EQ(WriteBackFields(text, "f", "Pens/Cow",
-                              {{"Feeder", "portions", Json(2)}, {"Rules", "rate", Json(0.25)}, {"GameObject", "tag", Json("Pen")},
+                              {{"Feeder", "portions", Json(2)},
+                               {"Rules", "rate", Json(0.25)},
+                               {"GameObject", "tag", Json("Pen")},
                                {"Transform", "position", Json::array({1, 0, 2})}}),
               "f: Pens/Cow Feeder.portions: no value at /objects/Pens/children/Cow/components/Feeder/portions");
     EXPECT_EQ(text, kScene);  // nothing written when one edit cannot be
     ASSERT_EQ(WriteBackFields(text, "f", "Pens/Cow",
-                              {{"Rules", "rate", Json(0.25)}, {"GameObject", "tag", Json("Pen")},
+                              {{"Rules", "rate", Json(0.25)},
+                               {"GameObject", "tag", Json("Pen")},
                                {"Transform", "position", Json::array({1, 0, 2})}}),
               "");
-    EXPECT_NE(text.find(R"({"name": "Cow",   "components": [{"type": "Rules", "maxLevel": 3, "rate": 0.25 /* was 2 */}], "tag": "Pen", "transform": {"position": [1,0,2]}})"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            R"({"name": "Cow",   "components": [{"type": "Rules", "maxLevel": 3, "rate": 0.25 /* was 2 */}], "tag": "Pen", "transform": {"position": [1,0,2]}})"),
+        std::string::npos)
         << text;
 }
 

@@ -37,7 +37,8 @@ protected:
         auto assets = std::make_shared<MemoryAssets>();
         assets->Put("scenes/scenes.json", R"({"scenes": ["Only"]})");
         std::string objects;
-        for (int i = 0; i < roots; ++i) objects += (i ? ", " : "") + std::string("{\"name\": \"Root") + std::to_string(i) + "\"}";
+        for (int i = 0; i < roots; ++i)
+            objects += (i ? ", " : "") + std::string("{\"name\": \"Root") + std::to_string(i) + "\"}";
         assets->Put("scenes/Only.json", "{\"objects\": [" + objects + "]}");
         ASSERT_TRUE(SceneManager::Configure(registry_, assets).ok());
         ASSERT_TRUE(SceneManager::LoadSceneNow(0).ok());
