@@ -14,7 +14,7 @@ rm -rf -- "$data" && mkdir -p -- "$data" || exit 1
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 before=$(cksum <"$source_dir/assets/scenes/farm0.json")
 price=scenes/farm0.json:/objects/Carry/children/CropField/components/CorpSetup/unlockAmount
-export BALANCE_NO_BUILD=1 BUILD_DIR=$build BALANCE_MINUTES=6 BALANCE_FARMS=0
+export BALANCE_NO_BUILD=1 BUILD_DIR=$build BALANCE_MINUTES=12 BALANCE_FARMS=0
 output=$("$source_dir/scripts/balance" --set "$price=150" "$data/what-if.png" 2>&1)
 code=$?
 printf '%s\n' "$output"
