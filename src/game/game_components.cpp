@@ -96,6 +96,14 @@
 #include "game/production/item.h"
 #include "game/decor/grass.h"
 
+#include "game/workers/ai_collecting_controller.h"
+#include "game/workers/ai_food_collecting_controller.h"
+#include "game/workers/ai_grass_picker.h"
+#include "game/workers/ai_ice_cream_controller.h"
+#include "game/workers/following_agent.h"
+#include "game/workers/helper.h"
+#include "game/workers/helper_unlock.h"
+
 namespace {
 
 void RegisterCore(engine::ComponentRegistry& registry) {
@@ -472,6 +480,25 @@ void RegisterQueue(engine::ComponentRegistry& registry) {
 }
 // ---- end of the counter queue
 
+template <class Role> engine::TypeRegistration<Role> RegisterWorkerRole(engine::ComponentRegistry& registry) {
+    return registry.Add<Role>()
+        .Operation("ChangePickedCondition", &Role::ChangePickedCondition)
+        .Operation("SetCanGoBack", &Role::SetCanGoBack);
+}
+
+void RegisterWorkers(engine::ComponentRegistry& registry) {
+    registry.Add<Helper>()
+        .Operation("CheckUpgrade", &Helper::CheckUpgrade)
+        .Operation("PlayBoxRun", &Helper::PlayBoxRun)
+        .Operation("PlayIdleTrigger", &Helper::PlayIdleTrigger);
+    registry.Add<HelperUnlock>().Operation("OpenPopUp", &HelperUnlock::OpenPopUp);
+    registry.Add<FollowingAgent>();
+    RegisterWorkerRole<AiCollectingController>(registry);
+    RegisterWorkerRole<AiIceCreamController>(registry).Operation("ResetPositions", &AiIceCreamController::ResetPositions);
+    RegisterWorkerRole<AiGrassPicker>(registry);
+    RegisterWorkerRole<AiFoodCollectingController>(registry);
+}
+
 // ---- the level gate and the farm map
 void RegisterGateAndMap(engine::ComponentRegistry& registry) {
     registry.Add<NextLevelGateScript>()
@@ -622,6 +649,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterGrass(registry);
     // rewards
     RegisterRewards(registry);
+    // workers
+    RegisterWorkers(registry);
 }
 
 const engine::ComponentRegistry& GameRegistry() {

@@ -18,6 +18,8 @@
 #include "game/progression/upgrades_manager.h"
 #include "game/selling/truck_manager.h"
 #include "game/settings/audio_manager.h"
+#include "game/workers/helper.h"
+#include "game/workers/helper_unlock.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -365,14 +367,19 @@ void StackingController::EnterDropArea(IDropArea* area, GameObject* areaObject) 
                 return;
             default:
                 playerState = PLAYERSTATE::Selling;
-                // An IceCreamProvider whose Helper is not walking sells here too; that joins with the workers.
-                if (playerType == PlayerType::Player) StartCoroutine(SellProduct(area, areaObject));
+                if (playerType == PlayerType::Player || (playerType == PlayerType::IceCreamProvider && StandingWorker()))
+                    StartCoroutine(SellProduct(area, areaObject));
                 return;
         }
     }
     if (playerType == PlayerType::PickupCustomer) return;
     playerState = PLAYERSTATE::Selling;
     StartCoroutine(SellProduct(area, areaObject));
+}
+
+bool StackingController::StandingWorker() const {
+    const Helper* helper = GetComponentInParent<Helper>();
+    return helper != nullptr && !helper->isWalking;
 }
 
 void StackingController::PullFromSpot(FoodCollectTrigger* spot) {
@@ -447,13 +454,15 @@ void StackingController::OnTriggerStay(engine::Collider* other) {
     if (object->CompareTag(FactoryOutTrigger::kTag) &&
         (playerType == PlayerType::Player || playerType == PlayerType::IceCreamProvider))
         if (auto* table = object->GetComponent<FactoryOutTrigger>()) PullFromFactory(table);
-    // "HelperUnlock": the Player sees the worker hire popup; that joins with the workers.
+    if (object->CompareTag(HelperUnlock::kTag) && playerType == PlayerType::Player)
+        if (auto* hire = object->GetComponent<HelperUnlock>()) hire->OpenPopUp(true);
 }
 
 void StackingController::OnTriggerExit(engine::Collider* other) {
     stopCoroutines = true;
     GameObject* object = other->gameObject();
-    // "HelperUnlock": the Player's hire popup hides; that joins with the workers.
+    if (object->CompareTag(HelperUnlock::kTag) && playerType == PlayerType::Player)
+        if (auto* hire = object->GetComponent<HelperUnlock>()) hire->OpenPopUp(false);
     if (object->CompareTag("foodCollectTrigger")) waitTween.Kill();
     if (object->CompareTag("cuttingPhase") && !isAI) {
         if (PlayerController::instance) PlayerController::instance->ShowGrassCutter(false);

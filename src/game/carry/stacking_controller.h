@@ -146,6 +146,8 @@ private:
     void CollectStartCash();
     void TakeProduct(engine::GameObject* item);
     bool PickupRunning() const;
+    // The carrier is a worker standing at its target (a worker sells at a table only then).
+    bool StandingWorker() const;
     static bool Full(const std::vector<engine::Ref<ProductScript>>& stack, int32_t limit) {
         return static_cast<int32_t>(stack.size()) >= limit;
     }
