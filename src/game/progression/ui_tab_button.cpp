@@ -1,5 +1,7 @@
 #include "game/progression/ui_tab_button.h"
 
+#include "game/workers/helper.h"
+#include "platform/core/engine.h"
 #include "platform/core/transform.h"
 
 namespace {
@@ -18,9 +20,9 @@ void Show(engine::GameObject* button, engine::GameObject* page, bool selected) {
 
 void UITabButton::OnEnable() {
     SelectTab(0);
-    // Workers come with their own part of the game; until one works here, their tab stays away.
+    // Until a worker is hired here (a Helper switched on), the workers' rows would sell nothing.
     if (static_cast<size_t>(kWorkersTab) < buttons.size() && buttons[kWorkersTab])
-        buttons[kWorkersTab]->SetActive(false);
+        buttons[kWorkersTab]->SetActive(engine::FindObjectOfType<Helper>() != nullptr);
 }
 
 void UITabButton::SelectTab(int32_t index) {

@@ -1,7 +1,7 @@
 #pragma once
 // The tab buttons of the upgrade panel: each button (with children "Selected" and "Unselected")
 // shows its page and hides the others. Tab 1 is the workers' page; it stays hidden while the farm
-// has no workers.
+// has no worker hired.
 #include <cstdint>
 #include <vector>
 

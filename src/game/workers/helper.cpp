@@ -6,6 +6,11 @@
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 
+namespace {
+// The agent halts within a hair of its stopping distance; that hair counts as arrived.
+constexpr float kArrivalSlack = 0.01f;
+}  // namespace
+
 void Helper::OnEnable() {
     if (hireMe) hireMe->SetActive(false);
     upgradeToken_ = UpgradesManager::SubscribeUpgradeComplete([this] { CheckUpgrade(); });
@@ -40,7 +45,7 @@ void Helper::CheckUpgrade() {
 void Helper::Update() {
     if (!player || !collectable || !player->isActiveAndEnabled()) return;
     player->SetDestination(collectable->GetAvailableArea());
-    if (player->remainingDistance() <= player->stoppingDistance())
+    if (player->remainingDistance() <= player->stoppingDistance() + kArrivalSlack)
         Arrive();
     else
         Leave();

@@ -70,7 +70,7 @@ public:
     engine::GameObject* ReleaseCustomer(engine::GameObject* customer) override { return customer; }
     void StartTask() override {}
     bool HasItem() override { return count() > 0; }
-    std::vector<engine::Ref<engine::Transform>> GetStandingPositions() override { return {}; }
+    std::vector<engine::Ref<engine::Transform>> GetStandingPositions() override { return stands; }
     bool isFull() override { return count() == static_cast<int>(items.size()); }
     bool CanGenerateCash() override { return paysAtOnce; }
     int32_t GetCustomerCapacity() override { return 1; }
@@ -93,6 +93,15 @@ public:
     engine::Transform* GetItemEntryLocation() override { return entry.get(); }
 
     std::vector<engine::Ref<engine::GameObject>> seated;
+    std::vector<engine::Ref<engine::Transform>> stands;  // where visitors stand (none unless added)
+
+    // A stand point at `offset` from the area.
+    engine::Transform* AddStand(engine::Vector3 offset) {
+        auto* stand = engine::GameObject::Create("Stand" + std::to_string(stands.size()), transform())->transform();
+        stand->SetLocalPosition(offset);
+        stands.emplace_back(stand);
+        return stand;
+    }
 
     template <class V> static void Describe(V& v) { Component::Describe(v); }
 };

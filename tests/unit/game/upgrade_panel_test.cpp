@@ -11,6 +11,7 @@
 #include "game/progression/upgrade_option_script.h"
 #include "game/rewards/ads_reward_video_button.h"
 #include "platform/input/input.h"
+#include "game/workers/helper.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -231,7 +232,7 @@ struct Tab {
 
 using UITabButtonTest = game_test::GameTest;
 
-TEST_F(UITabButtonTest, ATabShowsItsPageAndTheWorkersTabStaysAwayWithoutWorkers) {
+TEST_F(UITabButtonTest, ATabShowsItsPageAndTheWorkersTabAppearsOnceAWorkerIsHired) {
     GameObject* panel = Inactive("Panel");
     auto* tabs = panel->AddComponent<UITabButton>();
     std::vector<Tab> made;
@@ -258,6 +259,18 @@ TEST_F(UITabButtonTest, ATabShowsItsPageAndTheWorkersTabStaysAwayWithoutWorkers)
     EXPECT_TRUE(made[1].page->activeSelf());
     EXPECT_TRUE(made[1].selected->activeSelf());
     EXPECT_FALSE(made[1].unselected->activeSelf());
+
+    // A worker waiting to be hired (inactive) does not bring the tab; one hired does, on the
+    // panel's next opening.
+    GameObject* worker = Inactive("Worker");
+    worker->AddComponent<Helper>();
+    panel->SetActive(false);
+    panel->SetActive(true);
+    EXPECT_FALSE(made[1].button->activeSelf());
+    worker->SetActive(true);
+    panel->SetActive(false);
+    panel->SetActive(true);
+    EXPECT_TRUE(made[1].button->activeSelf());
 }
 
 }  // namespace
