@@ -242,6 +242,38 @@ Builder StrawHat() {
     return b;
 }
 
+const Material kShirt{"Shirt", 0.93f, 0.9f, 0.82f};
+const Material kBoot{"Boot", 0.2f, 0.14f, 0.1f};
+const Material kButton{"Button", 0.95f, 0.8f, 0.25f};
+
+// A farmhand's body (the workers): a pale shirt under dungarees in the body shape's colour, a bib
+// with two straps and brass buttons, rolled sleeves and work boots, so a worker never reads as the
+// farmer (shirt and trousers) at a glance.
+Builder FarmhandBody() {
+    Builder b;
+    b.Add(MeshKind::Capsule, kShirt, {0, 1.0f, 0}, {0.64f, 0.7f, 0.44f})
+        .Add(MeshKind::Box, kCoat, {0, 0.62f, 0}, {0.66f, 0.34f, 0.46f})
+        .Add(MeshKind::Box, kCoat, {0, 0.98f, 0.2f}, {0.38f, 0.42f, 0.06f})
+        .Add(MeshKind::Box, kCoat, {-0.14f, 1.2f, 0}, {0.07f, 0.06f, 0.46f})
+        .Add(MeshKind::Box, kCoat, {0.14f, 1.2f, 0}, {0.07f, 0.06f, 0.46f})
+        .Add(MeshKind::Sphere, kButton, {-0.14f, 1.14f, 0.23f}, {0.05f, 0.05f, 0.03f})
+        .Add(MeshKind::Sphere, kButton, {0.14f, 1.14f, 0.23f}, {0.05f, 0.05f, 0.03f})
+        .Add(MeshKind::Box, kCoat, {-0.15f, 0.3f, 0}, {0.25f, 0.5f, 0.32f})
+        .Add(MeshKind::Box, kCoat, {0.15f, 0.3f, 0}, {0.25f, 0.5f, 0.32f})
+        .Add(MeshKind::Box, kBoot, {-0.15f, 0.07f, 0.05f}, {0.28f, 0.14f, 0.4f})
+        .Add(MeshKind::Box, kBoot, {0.15f, 0.07f, 0.05f}, {0.28f, 0.14f, 0.4f});
+    return b;
+}
+
+// A worker's cap in the cap shape's colour: a round crown and a visor over the eyes (+z).
+Builder FarmhandCap() {
+    Builder b;
+    b.Add(MeshKind::Sphere, kCoat, {0, 0, 0}, {0.47f, 0.26f, 0.47f})
+        .Add(MeshKind::Box, kCoat, {0, -0.07f, 0.26f}, {0.36f, 0.03f, 0.2f})
+        .Add(MeshKind::Sphere, kButton, {0, 0.13f, 0}, {0.06f, 0.04f, 0.06f});
+    return b;
+}
+
 const Material kWood{"Wood", 0.55f, 0.35f, 0.2f};
 const Material kPlank{"Plank", 0.8f, 0.6f, 0.4f};
 const Material kStraw{"Straw", 0.82f, 0.68f, 0.36f};
@@ -393,7 +425,9 @@ int main(int argc, char** argv) {
                                                       {"GateDoorRight", GateDoor(-1)},
                                                       {"GatePost", GatePost()},
                                                       {"Truck", Truck()},
-                                                      {"Fish", Fish()}};
+                                                      {"Fish", Fish()},
+                                                      {"FarmhandBody", FarmhandBody()},
+                                                      {"FarmhandCap", FarmhandCap()}};
     for (const auto& [name, builder] : models) {
         std::string path = dir + "/" + name + ".gltf";
         std::ofstream out(path);

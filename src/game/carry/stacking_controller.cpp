@@ -455,14 +455,14 @@ void StackingController::OnTriggerStay(engine::Collider* other) {
         (playerType == PlayerType::Player || playerType == PlayerType::IceCreamProvider))
         if (auto* table = object->GetComponent<FactoryOutTrigger>()) PullFromFactory(table);
     if (object->CompareTag(HelperUnlock::kTag) && playerType == PlayerType::Player)
-        if (auto* hire = object->GetComponent<HelperUnlock>()) hire->OpenPopUp(true);
+        if (auto* hire = object->GetComponentInParent<HelperUnlock>()) hire->OpenPopUp(true);
 }
 
 void StackingController::OnTriggerExit(engine::Collider* other) {
     stopCoroutines = true;
     GameObject* object = other->gameObject();
     if (object->CompareTag(HelperUnlock::kTag) && playerType == PlayerType::Player)
-        if (auto* hire = object->GetComponent<HelperUnlock>()) hire->OpenPopUp(false);
+        if (auto* hire = object->GetComponentInParent<HelperUnlock>()) hire->OpenPopUp(false);
     if (object->CompareTag("foodCollectTrigger")) waitTween.Kill();
     if (object->CompareTag("cuttingPhase") && !isAI) {
         if (PlayerController::instance) PlayerController::instance->ShowGrassCutter(false);

@@ -22,7 +22,8 @@ void Helper::OnDisable() {
 }
 
 void Helper::Start() {
-    collectable = GetComponent<ICollectable>();
+    // The role sits beside the stack controller, on the worker or its "Stacks" child.
+    collectable = GetComponentInChildren<ICollectable>();
     stackingController = GetComponentInChildren<StackingController>();
     if (stackingController)
         for (engine::Collider* collider : stackingController->GetComponents<engine::Collider>())
