@@ -143,6 +143,7 @@ void NavMeshAgent::Step(float dt) {
             step = 0;
         }
     }
+    if (radius_ > 0) p = NavigationSystem::Get().KeepApart(this, position, p);
     velocity_ = (p - position) / dt;
     t->SetPosition(p);
     lastPosition_ = p;

@@ -52,6 +52,10 @@ public:
     void SetAutoBraking(bool value) { autoBraking_ = value; }
     bool updateRotation() const { return updateRotation_; }
     void SetUpdateRotation(bool value) { updateRotation_ = value; }
+    // Agents with a radius keep that far from each other's centre: one that walks into another
+    // standing still stops at its edge or slides round it; 0 (the default) walks through everyone.
+    float radius() const { return radius_; }
+    void SetRadius(float value) { radius_ = value < 0 ? 0 : value; }
 
     void Awake() override;
     void OnEnable() override;
@@ -65,6 +69,7 @@ public:
         v.Field("stoppingDistance", &NavMeshAgent::stoppingDistance_, AtLeast(0));
         v.Field("autoBraking", &NavMeshAgent::autoBraking_);
         v.Field("updateRotation", &NavMeshAgent::updateRotation_);
+        v.Field("radius", &NavMeshAgent::radius_, AtLeast(0));
         v.State("destination", &NavMeshAgent::destination_);
         v.State("hasPath", &NavMeshAgent::hasPath_);
         v.State("isStopped", &NavMeshAgent::isStopped_);
@@ -85,6 +90,7 @@ private:
     float stoppingDistance_ = 0.0f;
     bool autoBraking_ = true;
     bool updateRotation_ = true;
+    float radius_ = 0;
 
     Vector3 destination_{};
     bool hasDestination_ = false;

@@ -1,5 +1,8 @@
 #include "platform/nav/navigation.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/game_object.h"
 #include "platform/nav/grid_path_finder.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -111,6 +114,25 @@ void NavigationSystem::PhysicsStep(float dt) {
     if (agents_.empty()) return;
     if (Stale() && AnyAgentWalking()) Rebuild();  // agents then find their paths again on the new ground
     for (size_t i = 0; i < agents_.size(); ++i) agents_[i]->Step(dt);
+}
+
+Vector3 NavigationSystem::KeepApart(const NavMeshAgent* mover, Vector3 from, Vector3 to) const {
+    for (const NavMeshAgent* other : agents_) {
+        if (other == mover || other->radius_ <= 0 || other->velocity_.sqrMagnitude() > 0) continue;
+        Vector3 centre = other->transform()->position();
+        const float apart = mover->radius_ + other->radius_;
+        Vector3 away{to.x - centre.x, 0, to.z - centre.z};
+        const float distance = away.magnitude();
+        if (distance >= apart) continue;
+        const float before = std::hypot(from.x - centre.x, from.z - centre.z);
+        if (distance >= before) continue;  // on its way out of the overlap
+        if (distance < 1e-5f) continue;    // exactly on the other's centre: no side to push to
+        to.x = centre.x + away.x / distance * apart;
+        to.z = centre.z + away.z / distance * apart;
+        // Pushed out further than it stood: it stays where it was instead.
+        if (std::hypot(to.x - centre.x, to.z - centre.z) > std::max(before, apart)) to = from;
+    }
+    return to;
 }
 
 const NavigationSettings& Navigation::settings() { return NavigationSystem::Get().settings(); }

@@ -46,6 +46,11 @@ public:
     void RemoveAgent(NavMeshAgent* agent);
 
     void ComputePath(Vector3 from, Vector3 to, NavPath* path);
+    // Where an agent with a radius that walks from `from` towards `to` may end this step: never
+    // closer to an agent with a radius that stands still than their radii allow. Moving closer to
+    // it, the step is pushed back onto the edge (so it slides round it, or waits when it walks
+    // straight at it); moving away or past it, the step stands.
+    Vector3 KeepApart(const NavMeshAgent* mover, Vector3 from, Vector3 to) const;
     bool SamplePosition(Vector3 point, float maxDistance, Vector3* nearest);
     void Rebuild();
     // Changes with every rebuild; paths found before it may cross new obstacles.

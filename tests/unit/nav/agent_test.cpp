@@ -248,4 +248,37 @@ TEST_F(AgentTest, AnotherPathFinderCanTakeTheGridsPlace) {
     EXPECT_EQ(straight->builds, 2);
 }
 
+TEST_F(AgentTest, AgentsWithARadiusNeverStandInsideOneAnotherYetWalkPastEachOther) {
+    NavMeshAgent* first = Agent({-4, 0, 0});
+    NavMeshAgent* second = Agent({-4, 0, 3});
+    NavMeshAgent* passer = Agent({-4, 0, -3});
+    for (NavMeshAgent* agent : {first, second, passer}) agent->SetRadius(0.35f);
+    const Vector3 spot{4, 0, 0};
+
+    // Both are sent to one spot: the first gets there, the second waits at its edge.
+    first->SetDestination(spot);
+    WalkUntilStill(first, {});
+    second->SetDestination(spot);
+    WalkUntilStill(second, {});
+    EXPECT_LT(Flat(first->transform()->position(), spot), 0.01f);
+    EXPECT_GE(Flat(first->transform()->position(), second->transform()->position()), 0.7f - 1e-3f);
+    EXPECT_LT(Flat(first->transform()->position(), second->transform()->position()), 0.8f);
+    EXPECT_EQ(second->velocity(), Vector3{}) << "waiting, not pushing";
+
+    // One sent through the place where the first stands slides round it and arrives.
+    passer->SetDestination({12, 0, 0});
+    for (int i = 0; i < 2000 && Flat(passer->transform()->position(), {12, 0, 0}) > 0.01f; ++i) {
+        Steps(1);
+        EXPECT_GE(Flat(passer->transform()->position(), first->transform()->position()), 0.7f - 1e-3f);
+    }
+    EXPECT_LT(Flat(passer->transform()->position(), {12, 0, 0}), 0.01f);
+
+    // Once the first leaves, the second takes the spot.
+    first->SetDestination({4, 0, -4});
+    WalkUntilStill(first, {});
+    Steps(1);
+    WalkUntilStill(second, {});
+    EXPECT_LT(Flat(second->transform()->position(), spot), 0.01f);
+}
+
 }  // namespace
