@@ -22,6 +22,7 @@ const char* StationName(Station station) {
         case Station::Gate: return "gate";
         case Station::Factory: return "factory";
         case Station::Counter: return "counter";
+        case Station::Worker: return "worker";
         case Station::Unknown: break;
     }
     return "other";

@@ -27,7 +27,7 @@ struct Spot {
 };
 
 // What buying a zone leads to.
-enum class Station { Unknown, Field, Pen, Rack, Table, Truck, Gate, Factory, Counter };
+enum class Station { Unknown, Field, Pen, Rack, Table, Truck, Gate, Factory, Counter, Worker };
 const char* StationName(Station station);
 // The item type's name as the game's data writes it ("milkBottle").
 std::string ItemName(ItemType type);
@@ -40,7 +40,8 @@ struct ZoneView {
     int price = 0;       // still to pay, as its label shows
     int fullPrice = 0;
     Station leadsTo = Station::Unknown;
-    std::vector<ItemType> input;       // what the station takes: a pen's foods, an outlet's product
+    std::vector<ItemType> input;       // what the station takes: a pen's foods, an outlet's product,
+                                       // what a worker carries
     ItemType output = ItemType::none;  // what it gives: a field's bundles, a pen's product
     bool ownFood = false;              // it comes with what feeds it (a fish pond's feeder)
 
@@ -167,6 +168,13 @@ struct DailyCashView {
     bool ready = false;
 };
 
+// A hired worker at work, by the stacks on its back (a player sees them ride there).
+struct WorkerView {
+    std::string name;  // its path: "Sites/ProduceCarrier"
+    std::vector<ItemType> bundles;
+    std::vector<ItemType> products;
+};
+
 struct FarmerView {
     engine::Vector3 position;
     std::vector<ItemType> bundles;   // on his back, bottom first
@@ -195,6 +203,7 @@ struct FarmView {
     std::vector<PileView> piles;
     std::vector<ItemView> looseBundles;
     std::vector<ItemView> looseProducts;
+    std::vector<WorkerView> workers;  // the hired ones
     std::vector<ButtonView> buttons;  // of the panel that is open; empty when none is
     std::optional<Spot> bin;
     // Upgrades: the stations, the area that opens the panel, the panel when it is open, the income

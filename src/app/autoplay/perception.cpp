@@ -48,6 +48,8 @@
 #include "game/selling/truck_manager.h"
 #include "game/selling/truck_script.h"
 #include "game/progression/unlocking_dependencies.h"
+#include "game/workers/helper.h"
+#include "game/workers/worker_role.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/screen.h"
 #include "platform/core/engine.h"
@@ -198,6 +200,23 @@ const TruckManager* BayOpenedBy(const CashUnlockSystem& zone) {
     return nullptr;
 }
 
+// The worker a zone hires once bought: the one its unlock reactions switch on. A player reads it
+// from the hire zone's sign and pop-up.
+const Helper* WorkerHiredBy(const CashUnlockSystem& zone) {
+    const auto* reactions = zone.GetComponent<UnlockingDependencies>();
+    if (reactions == nullptr) return nullptr;
+    for (const engine::EventCall& call : reactions->onNextEnableGbs.calls)
+        if (const auto* object = dynamic_cast<const GameObject*>(call.target.get()))
+            if (const Helper* worker = object->GetComponent<Helper>()) return worker;
+    return nullptr;
+}
+
+// What a worker carries: its role's product (bundles, for a feeder).
+ItemType CarriedBy(const Helper& worker) {
+    const WorkerRole* role = worker.GetComponentInChildren<WorkerRole>(true);
+    return role ? role->type : ItemType::none;
+}
+
 // What the bay's trucks ask for: the product of its truck template.
 ItemType TruckDemand(const TruckManager& bay) {
     const TruckScript* truck = bay.truckPrefab ? bay.truckPrefab->GetComponent<TruckScript>() : nullptr;
@@ -271,6 +290,7 @@ FarmView Perception::Look() {
     LookAtUpgrades(view);
     LookAtUpgradePanel(view);
     LookAtRewards(view);
+    LookAtWorkers(view);
     if (RecycleBinController* bin = RecycleBinController::instance.get(); bin && bin->gameObject()->activeInHierarchy()) {
         Spot spot;
         if (SpotOf(bin->gameObject(), spot)) view.bin = spot;
@@ -302,6 +322,7 @@ void Perception::MakeCatalogue(engine::ObjectId farmer, double now) {
     catalogue_.upgradeAreas = RefsOf(engine::FindObjectsOfType<UpgradeAreaTrigger>(true));
     catalogue_.incomeButtons = RefsOf(engine::FindObjectsOfType<IncreaseIncome>(true));
     catalogue_.dailyCash = RefsOf(engine::FindObjectsOfType<CounterScript>(true));
+    catalogue_.workers = RefsOf(engine::FindObjectsOfType<Helper>(true));
 }
 
 const std::string& Perception::NameOf(const GameObject* object) {
@@ -402,6 +423,8 @@ std::vector<Perception::Zone> Perception::CatalogueZones() {
         if (owned) continue;
         if (const TruckManager* bay = BayOpenedBy(*zone))
             add(zone, bay->gameObject(), Station::Truck, {TruckDemand(*bay)}, ItemType::none);
+        else if (const Helper* worker = WorkerHiredBy(*zone))
+            add(zone, worker->gameObject(), Station::Worker, {CarriedBy(*worker)}, ItemType::none);
         else
             add(zone, zone->gameObject(), Station::Unknown, {}, ItemType::none);
     }
@@ -716,6 +739,21 @@ void Perception::LookAtRewards(FarmView& view) {
         bool counting = daily->_timeText && daily->_timeText->gameObject()->activeInHierarchy();
         seen.ready = button->IsInteractable() && !counting;
         view.dailyCash = seen;
+    }
+}
+
+void Perception::LookAtWorkers(FarmView& view) {
+    for (const auto& worker : catalogue_.workers) {
+        if (!worker || !worker->gameObject()->activeInHierarchy()) continue;
+        WorkerView seen;
+        seen.name = NameOf(worker->gameObject());
+        if (const StackingController* stacks = worker->GetStackController()) {
+            for (const auto& item : stacks->grassStack)
+                if (item) seen.bundles.push_back(item->type);
+            for (const auto& item : stacks->productStack)
+                if (item) seen.products.push_back(item->type);
+        }
+        view.workers.push_back(std::move(seen));
     }
 }
 

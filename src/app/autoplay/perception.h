@@ -33,6 +33,7 @@ class Factory;
 class FactorySetup;
 class CounterScript;
 class FoodGenerator;
+class Helper;
 
 namespace autoplay {
 
@@ -71,6 +72,7 @@ private:
         std::vector<engine::Ref<UpgradeAreaTrigger>> upgradeAreas;
         std::vector<engine::Ref<IncreaseIncome>> incomeButtons;
         std::vector<engine::Ref<CounterScript>> dailyCash;
+        std::vector<engine::Ref<Helper>> workers;  // hired or not
     };
     struct CachedSpot {
         engine::Aabb bounds;
@@ -104,6 +106,7 @@ private:
     void LookAtUpgrades(FarmView& view);
     void LookAtUpgradePanel(FarmView& view);
     void LookAtRewards(FarmView& view);
+    void LookAtWorkers(FarmView& view);
 
     // The scene's zones, each with the station it leads to (fields, racks, tables, pens, the gate,
     // then the zones of stations the bot does not know).

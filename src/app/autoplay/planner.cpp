@@ -170,6 +170,15 @@ int Planner::Usefulness(const FarmView& view, const ZoneView& zone) {
             if (!produced(zone.output)) return !fed ? 3 : AnyOutletTakes(view, zone.output) ? 0 : 1;
             return fed ? 2 : 3;
         }
+        case Station::Worker: {
+            // A worker takes over a chain that runs already: a feeder the troughs of pens with a
+            // field growing, a carrier the products that are made and have an outlet. Hired as
+            // more capacity is bought, once the chain stands.
+            if (zone.input.empty()) break;
+            ItemType carried = zone.input.front();
+            if (ProductScript::IsBundleType(carried)) return !view.pens.empty() && !view.fields.empty() ? 2 : 3;
+            return produced(carried) && AnyOutletTakes(view, carried) ? 2 : 3;
+        }
         case Station::Gate: return kEndsTheFarm;
         case Station::Unknown: break;
     }

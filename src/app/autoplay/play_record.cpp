@@ -52,6 +52,13 @@ std::string Clock(double seconds) {
     return text;
 }
 
+int PlayRecord::deliveredByWorkers() const {
+    int total = 0;
+    for (const WorkerRecord& worker : workers_)
+        for (const auto& [type, count] : worker.delivered) total += count;
+    return total;
+}
+
 int PlayRecord::delivered() const {
     int total = 0;
     for (const auto& [type, count] : delivered_) total += count;
@@ -81,6 +88,7 @@ void PlayRecord::Observe(const FarmView& view, const Intent& since, size_t liveO
     NoteZones(view);
     NoteUpgrades(view);
     NoteStacks(view);
+    NoteWorkers(view);
     NoteIncome(view, since, elapsed);
     NoteRewards(view, since);
     cash_ = view.cash;
@@ -154,6 +162,24 @@ void PlayRecord::NoteUpgrades(const FarmView& view) {
 }
 
 // What left the farmer's stacks: products into the bin or an outlet, bundles into a trough.
+void PlayRecord::NoteWorkers(const FarmView& view) {
+    for (const WorkerView& seen : view.workers) {
+        auto it = std::find_if(workers_.begin(), workers_.end(), [&](const WorkerRecord& w) {
+            return w.farm == view.farm && w.name == seen.name;
+        });
+        if (it == workers_.end()) {
+            workers_.push_back({view.farm, seen.name, Rounded(view.time), seen.products, seen.bundles, {}, {}});
+            continue;
+        }
+        for (const auto& [type, count] : Gone(it->products, seen.products))
+            if (count > 0) it->delivered[ItemName(type)] += count;
+        for (const auto& [type, count] : Gone(it->bundles, seen.bundles))
+            if (count > 0) it->fed[ItemName(type)] += count;
+        it->products = seen.products;
+        it->bundles = seen.bundles;
+    }
+}
+
 void PlayRecord::NoteStacks(const FarmView& view) {
     bool atBin = view.bin && view.bin->Contains(view.farmer.position, -0.6f);
     for (const auto& [type, count] : Gone(products_, view.farmer.products))
@@ -236,6 +262,7 @@ engine::Json PlayRecord::Report(const engine::Json& run) const {
                      {"zonesBought", zonesBought()},
                      {"upgradesBought", static_cast<int>(upgrades_.size())},
                      {"delivered", delivered()},
+                     {"deliveredByWorkers", deliveredByWorkers()},
                      {"openingCash", openingCash_},
                      {"earned", Flows(earned_)},
                      {"spent", Flows(spent_)}};
@@ -276,6 +303,11 @@ engine::Json PlayRecord::Report(const engine::Json& run) const {
     report["delivered"] = Counts(delivered_);
     report["fed"] = Counts(fed_);
     report["binned"] = Counts(binned_);
+    engine::Json workers = engine::Json::array();
+    for (const WorkerRecord& w : workers_)
+        workers.push_back({{"farm", w.farm}, {"name", w.name}, {"hiredAt", w.hiredAt},
+                           {"delivered", Counts(w.delivered)}, {"fed", Counts(w.fed)}});
+    report["workers"] = workers;
     engine::Json stalls = engine::Json::array();
     for (const Stall& stall : stalls_) {
         engine::Json doing = engine::Json::array();

@@ -69,7 +69,8 @@ public:
 
     int cash() const { return cash_; }
     int zonesBought() const { return static_cast<int>(bought_.size()); }
-    int delivered() const;
+    int delivered() const;  // by the farmer
+    int deliveredByWorkers() const;
     int earnedFromCustomers() const { return static_cast<int>(Sum(earned_, CashFlow::customers)); }
     int earnedFromTrucks() const { return static_cast<int>(Sum(earned_, CashFlow::trucks)); }
     // The ledger: the cash at the first look, and what came in and went out since, by flow. The
@@ -104,6 +105,9 @@ private:
     void NoteUpgrades(const FarmView& view);
     void NoteLevel(const FarmView& view, const std::string& name, const char* kind, int level, int price);
     void NoteStacks(const FarmView& view);
+    // What left each worker's stacks: products set down (outlets, trucks, factory inputs), bundles
+    // handed to troughs.
+    void NoteWorkers(const FarmView& view);
     void NoteIncome(const FarmView& view, const Intent& since, double elapsed);
     void NoteRewards(const FarmView& view, const Intent& since);
     void CloseStretch(double time);
@@ -138,7 +142,15 @@ private:
     std::vector<std::pair<double, int>> cashSamples_;
     std::vector<std::pair<double, size_t>> objectSamples_;
     double nextCashSample_ = 0, nextObjectSample_ = 0;
-    std::map<std::string, int> delivered_, fed_, binned_;
+    std::map<std::string, int> delivered_, fed_, binned_;  // by the farmer
+    struct WorkerRecord {
+        int farm = 0;
+        std::string name;
+        double hiredAt = 0;  // first seen at work
+        std::vector<ItemType> products, bundles;  // at the last look
+        std::map<std::string, int> delivered, fed;
+    };
+    std::vector<WorkerRecord> workers_;
     int openingCash_ = 0;
     std::map<CashFlow, int64_t> earned_, spent_;  // both positive
     std::vector<ItemType> products_, bundles_;

@@ -54,7 +54,7 @@ void Run::Finish(double wallSeconds) {
     out_ << "autoplay: " << farms << ", " << pace << ": cash " << Grouped(record.cash()) << " ("
          << Grouped(record.openingCash()) << " + " << Grouped(record.earned()) << " earned - " << Grouped(record.spent())
          << " spent), zones bought " << record.zonesBought() << ", upgrades " << record.upgrades().size()
-         << ", delivered " << record.delivered() << ", earned " << Grouped(record.earnedFromCustomers())
+         << ", delivered " << record.delivered() << " (workers " << record.deliveredByWorkers() << "), earned " << Grouped(record.earnedFromCustomers())
          << " from customers, " << Grouped(record.earnedFromTrucks()) << " from trucks, " << record.stalls().size()
          << (record.stalls().size() == 1 ? " stall" : " stalls") << '\n';
 }
