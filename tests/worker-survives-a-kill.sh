@@ -29,7 +29,7 @@ expect-active Sites/ProduceCarrier false
 expect-active Sites/HireProduceCarrier true
 expect-active Hud/UpgradeCanvas/Panel/WorkersTab false
 # Standing in the hire zone shows what the worker does, and pays for him.
-teleport Farm/Farmer -4.5 0 6.5
+teleport Farm/Farmer -3.5 0 6.5
 wait 0.5
 expect-active Sites/HireProduceCarrier/Popup true
 wait 2.5
