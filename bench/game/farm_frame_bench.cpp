@@ -12,6 +12,11 @@
 // nor any after it); the figures say how many frames that was.
 // Each frame's Engine::Step is timed in the frame thread's CPU time: the bot's own looking and
 // steering and the store's writer thread are not in it. Each statistic is the median of 3 runs.
+//
+// The busy farm is the same saved game with the ice-cream factory and its rack bought and the three
+// workers hired, each copied three times more as the measured minutes begin (12 workers: four
+// produce carriers, four grass feeders, four ice-cream carriers, all walking with re-pathing and
+// keeping apart), and take-away customers added up to 30. Its frame is set against the full farm's.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -29,6 +34,8 @@
 #include "common/scratch_dir.h"
 #include "game/game_components.h"
 #include "game/selling/customer.h"
+#include "game/selling/customer_manager.h"
+#include "game/workers/helper.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -47,6 +54,13 @@ constexpr double kStartUpSeconds = 1;
 constexpr double kMeasuredSeconds = 10 * 60;
 constexpr int kRuns = 3;
 constexpr const char* kName = "BM_FullFarmFrame/iterations:1";  // as Google Benchmark names it
+constexpr const char* kBusyName = "BM_BusyFarmFrame/iterations:1";
+constexpr int kWorkerCopies = 3;  // of each hired worker: 3 hired, 12 at work
+constexpr int kCustomers = 30;
+
+// What the busy farm has bought beyond the full farm's saved game.
+constexpr const char* kBusyKeys[] = {"unlock_FactoryZone10", "unlock_RackZone10", "unlock_WorkerZone10",
+                                     "unlock_WorkerZone20", "unlock_WorkerZone30"};
 
 // Writes the fixed saved game into the store.
 void LoadSavedGame() {
@@ -70,14 +84,32 @@ double ThreadCpuMicros() {
 
 struct RunStats {
     double mean_us = 0, p99_us = 0, max_us = 0;
-    int frames = 0, objects = 0, most_customers = 0;
+    int frames = 0, objects = 0, most_customers = 0, workers = 0;
 };
 
-RunStats PlayOnce(const std::shared_ptr<DirectoryAssets>& assets) {
+// Twelve workers and thirty customers: the hired workers copied beside themselves, and take-away
+// customers (each replaced when it leaves) added to those the farm has.
+void CrowdTheFarm() {
+    for (Helper* worker : FindObjectsOfType<Helper>()) {
+        GameObject* original = worker->gameObject();
+        const Vector3 at = original->transform()->position();
+        for (int copy = 1; copy <= kWorkerCopies; ++copy)
+            Instantiate(original, at + Vector3{0.8f * static_cast<float>(copy), 0, 0}, original->transform()->rotation(),
+                        original->transform()->parent());
+    }
+    const int customers = static_cast<int>(FindObjectsOfType<Customer>().size());
+    if (CustomerManager* manager = FindObjectOfType<CustomerManager>(); manager != nullptr && customers < kCustomers)
+        manager->GenerateCustomer(kCustomers - customers, false);
+}
+
+RunStats PlayOnce(const std::shared_ptr<DirectoryAssets>& assets, bool busy) {
     bench::ScratchDir dir;
     Engine::Get().Reset();
     PrefStore::Open(dir.path());
     LoadSavedGame();
+    if (busy)
+        for (const char* key : kBusyKeys) PrefStore::SetInt(key, 1);
+    if (busy) PrefStore::SetInt("MyLevelNo_IceCreamRack10", 0);
     Assets::Use(assets);
     if (LoadResult configured = SceneManager::Configure(GameRegistry(), assets); !configured) throw std::runtime_error(configured.error);
     Random::InitState(1);
@@ -94,6 +126,10 @@ RunStats PlayOnce(const std::shared_ptr<DirectoryAssets>& assets) {
         const bool startsOnFarmZero = onFarmZero();
         if (startsOnFarmZero && measuredFrom < 0) measuredFrom = Time::timeAsDouble() + kStartUpSeconds;
         const bool measured = startsOnFarmZero && Time::timeAsDouble() >= measuredFrom;
+        if (busy && measured && frames.empty()) {
+            CrowdTheFarm();
+            stats.workers = static_cast<int>(FindObjectsOfType<Helper>().size());
+        }
         const double before = ThreadCpuMicros();
         Engine::Get().Step(Engine::kHeadlessFrame);
         const double spent = ThreadCpuMicros() - before;
@@ -123,13 +159,13 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-void BM_FullFarmFrame(benchmark::State& state) {
+void PlayRuns(benchmark::State& state, bool busy) {
     Log::SetMinimumLevel(LogLevel::Error);
     auto assets = std::make_shared<DirectoryAssets>(std::filesystem::path(FARM_SOURCE_DIR) / "assets");
     std::vector<RunStats> runs;
     for (auto _ : state) {
         try {
-            for (int run = 0; run < kRuns; ++run) runs.push_back(PlayOnce(assets));
+            for (int run = 0; run < kRuns; ++run) runs.push_back(PlayOnce(assets, busy));
         } catch (const std::exception& error) {
             state.SkipWithError(error.what());
             return;
@@ -146,8 +182,13 @@ void BM_FullFarmFrame(benchmark::State& state) {
     state.counters["frames"] = runs.front().frames;
     state.counters["objects"] = runs.front().objects;
     state.counters["customers"] = runs.front().most_customers;
+    state.counters["workers"] = runs.front().workers;
 }
+
+void BM_FullFarmFrame(benchmark::State& state) { PlayRuns(state, false); }
+void BM_BusyFarmFrame(benchmark::State& state) { PlayRuns(state, true); }
 BENCHMARK(BM_FullFarmFrame)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_BusyFarmFrame)->Unit(benchmark::kSecond)->Iterations(1);
 
 const bench::Summary summary([](const bench::Results& r) {
     const double mean = r.Counter(kName, "mean_us");
@@ -161,6 +202,14 @@ const bench::Summary summary([](const bench::Results& r) {
     bench::Note("farm frame: thread CPU time of Engine::Step on farm 0 with every station bought, the bot playing "
                 "(and buying the gate near the end), the real SQLite store; frames on farm 0 within 10 game minutes, "
                 "median of 3 runs");
+    if (!r.Has(kBusyName)) return;
+    const double busy = r.Counter(kBusyName, "mean_us");
+    bench::Figure("busy_farm_frame_us", busy, "us");
+    bench::Figure("busy_farm_frame_max_us", r.Counter(kBusyName, "max_us"), "us");
+    bench::Figure("busy_farm_frame_times_full_farm", busy / mean, "x");
+    bench::Figure("busy_farm_workers", r.Counter(kBusyName, "workers"), "workers");
+    bench::Figure("busy_farm_most_customers", r.Counter(kBusyName, "customers"), "customers");
+    bench::Note("busy farm: the same with the factory and its rack bought, 12 workers at work and 30 customers");
 });
 
 }  // namespace
