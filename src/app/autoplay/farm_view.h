@@ -171,6 +171,7 @@ struct DailyCashView {
 // A hired worker at work, by the stacks on its back (a player sees them ride there).
 struct WorkerView {
     std::string name;  // its path: "Sites/ProduceCarrier"
+    ItemType carries = ItemType::none;  // its role's product (a feeder's bundles)
     std::vector<ItemType> bundles;
     std::vector<ItemType> products;
 };

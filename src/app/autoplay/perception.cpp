@@ -747,6 +747,7 @@ void Perception::LookAtWorkers(FarmView& view) {
         if (!worker || !worker->gameObject()->activeInHierarchy()) continue;
         WorkerView seen;
         seen.name = NameOf(worker->gameObject());
+        seen.carries = CarriedBy(*worker);
         if (const StackingController* stacks = worker->GetStackController()) {
             for (const auto& item : stacks->grassStack)
                 if (item) seen.bundles.push_back(item->type);

@@ -449,8 +449,13 @@ bool Planner::StockOrFetch(const FarmView& view, Intent& out) {
 
     auto fetch = [&](ItemType type) -> bool {
         if (!farmer.ProductRoom() || Need(view, type) <= 0) return false;
+        // A hired worker carries this product: its spots are his until they pile up, and the
+        // farmer spends the time on what no worker does.
+        const bool carried = std::any_of(view.workers.begin(), view.workers.end(),
+                                         [type](const WorkerView& w) { return w.carries == type; });
+        const int leftToWorkers = carried ? kWorkerBacklog : 0;
         auto hasProducts = [&](const PenView& p) {
-            return p.yields == type && p.products > 0 && !Blocked("fetch " + p.name, view.time);
+            return p.yields == type && p.products > leftToWorkers && !Blocked("fetch " + p.name, view.time);
         };
         if (const PenView* pen = Nearest(view.pens, farmer.position, hasProducts, PenSpotPlace)) {
             out = Stand(pen->spot, Intent::Purpose::Fetch, "fetch " + ItemName(type) + " from " + pen->name, "fetch " + pen->name);

@@ -18,4 +18,7 @@ public:
         DropAreaRole::Describe(v);
         v.State("currentfoodTrigger", &AiCollectingController::currentfoodTrigger);
     }
+
+protected:
+    bool ServesTables() const override { return false; }
 };

@@ -20,6 +20,9 @@ public:
         v.State("currentSelected", &AiIceCreamController::currentSelected);
     }
 
+protected:
+    bool ServesTables() const override { return true; }
+
 private:
     engine::Vector3 Deliver();
 };

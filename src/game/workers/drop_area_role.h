@@ -1,7 +1,8 @@
 #pragma once
 // The delivering half the produce carrier and the factory-goods carrier share: a random drop area
-// that accepts the worker's product and is not full, one of its stand points, kept while the area
-// has room (a full area is given up and another chosen on the next frame).
+// that accepts the worker's product, is not full and is one its stack controller sells into (only
+// the factory-goods carrier serves tables), one of its stand points, kept while the area has room
+// (a full area is given up and another chosen on the next frame).
 #include <vector>
 
 #include "game/selling/i_drop_area.h"
@@ -24,8 +25,15 @@ public:
     }
 
 protected:
-    // Every area of the worker's type is full (with no registry, nothing says so).
+    // Every area of the worker's type it may deliver to is full (with no registry, nothing says so).
     bool EveryAreaFull() const;
+    // Whether the worker's stack controller sells into tables.
+    virtual bool ServesTables() const = 0;
     // The stand point chosen, after the area is known to have room; null when it has none.
     engine::Transform* chosenStandPoint() const;
+
+private:
+    bool MayDeliverTo(IDropArea& area) const;
+    // A random area it may deliver to, without a list (the choice is made often).
+    IDropArea* RandomArea() const;
 };

@@ -228,6 +228,24 @@ TEST(PlannerDecide, TakesTheMostPressingThingFirst) {
              return v;
          },
          K::Stand, P::Fetch, "fetch Pens/CowPen1"},
+        {"a hired worker carries the milk: the spot is his while it holds no more than a load",
+         [] {
+             FarmView v = RunningFarm();
+             v.pens[0].products = 3;
+             v.workers = {{"Sites/ProduceCarrier", ItemType::milkBottle, {}, {}}};
+             v.piles = {Pile(6)};
+             return v;
+         },
+         K::Stand, P::Collect, "collect Selling/Rack/CashPile"},
+        {"a hired worker carries the milk but it piles up: the farmer helps",
+         [] {
+             FarmView v = RunningFarm();
+             v.pens[0].products = 5;
+             v.workers = {{"Sites/ProduceCarrier", ItemType::milkBottle, {}, {}}};
+             v.piles = {Pile(6)};
+             return v;
+         },
+         K::Stand, P::Fetch, "fetch Pens/CowPen1"},
         {"hands full of milk: deliver even with more waiting",
          [] {
              FarmView v = RunningFarm();

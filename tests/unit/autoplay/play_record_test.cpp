@@ -124,6 +124,33 @@ TEST(PlayRecordFlows, CountsWhatLeavesTheHandsByWhereItWent) {
     EXPECT_EQ(report["fed"], (engine::Json{{"grass", 1}}));
 }
 
+TEST(PlayRecordFlows, CountsEachWorkersDeliveriesApartFromTheFarmers) {
+    PlayRecord record;
+    FarmView view = Farm();
+    view.farmer.products = {ItemType::milkBottle};
+    record.Observe(view, Doing("start"), 1000);
+
+    view.time = 5;  // a carrier is hired and comes with milk; a feeder with grass
+    view.workers = {{"Sites/ProduceCarrier", ItemType::milkBottle, {}, {ItemType::milkBottle, ItemType::milkBottle}},
+                    {"Sites/GrassFeeder", ItemType::grass, {ItemType::grass, ItemType::grass, ItemType::grass}, {}}};
+    record.Observe(view, Doing("wait"), 1000);
+    view.time = 6;  // the carrier stocks the rack, the feeder feeds a trough, the farmer stocks too
+    view.workers[0].products.clear();
+    view.workers[1].bundles = {ItemType::grass};
+    view.farmer.products.clear();
+    record.Observe(view, Doing("stock"), 1000);
+
+    engine::Json report = record.Report({});
+    EXPECT_EQ(report["delivered"], (engine::Json{{"milkBottle", 1}})) << "the farmer's own";
+    EXPECT_EQ(report["end"]["deliveredByWorkers"], 2);
+    ASSERT_EQ(report["workers"].size(), 2u);
+    EXPECT_EQ(report["workers"][0]["name"], "Sites/ProduceCarrier");
+    EXPECT_EQ(report["workers"][0]["hiredAt"], 5);
+    EXPECT_EQ(report["workers"][0]["delivered"], (engine::Json{{"milkBottle", 2}}));
+    EXPECT_EQ(report["workers"][1]["fed"], (engine::Json{{"grass", 2}}));
+    EXPECT_EQ(report["workers"][1]["delivered"], engine::Json::object());
+}
+
 // Notes paid into a pile and collected between two looks were lost when income was read from the
 // piles shrinking; the economy's notices see every note, and the ledger adds up to the cash.
 TEST(PlayRecordLedger, SumsEveryChangeOfTheBalanceByFlowFromTheFirstLookOn) {

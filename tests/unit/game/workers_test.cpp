@@ -169,6 +169,24 @@ TEST_F(WorkerTest, AProduceCarrierGivesUpAFullRackForOneWithRoomAndWaitsHomeWhen
     EXPECT_EQ(w.carrier.products(), 2);
 }
 
+TEST_F(WorkerTest, AProduceCarrierNeverChoosesATableItsStackWouldNotSellInto) {
+    MakeSpot({6, 0, 0}, 0);
+    TestDropArea* rack = MakeRack({-6, 0, 4}, 3);
+    TestDropArea* table = MakeRack({-6, 0, -4}, 3);
+    table->kind = DropAreaType::table;
+    Worker w = MakeWorker<AiCollectingController>(PlayerType::BottleProvider);
+    auto* role = w.carrier.object->GetComponent<AiCollectingController>();
+    Frame();
+    Carry(w.carrier, {Type::milkBottle});
+    role->goingToDrop = true;
+    for (int draw = 0; draw < 20; ++draw) {
+        role->isPicked = false;
+        EXPECT_EQ(role->GetAvailableArea(), StandOf(rack));
+    }
+    Fill(rack);
+    EXPECT_EQ(role->GetAvailableArea(), kHome) << "the table's room is not for it";
+}
+
 TEST_F(WorkerTest, AProduceCarrierHeadsForTheFirstProducingSpotInTheRegistersOrder) {
     FoodCollectTrigger* first = MakeSpot({6, 0, 0}, 0);
     FoodCollectTrigger* second = MakeSpot({6, 0, 6}, 1);
