@@ -19,11 +19,15 @@
 #include "game/workers/ai_collecting_controller.h"
 #include "game/workers/ai_food_collecting_controller.h"
 #include "game/workers/ai_ice_cream_controller.h"
+#include "game/workers/following_agent.h"
 #include "game/workers/helper.h"
 #include "platform/anim/animator.h"
+#include "platform/camera/camera.h"
+#include "platform/input/input.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/image.h"
+#include "platform/visual/line_renderer.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -348,6 +352,33 @@ TEST_F(WorkerTest, WorkerSpeedUpgradesChangeTheWalkAtOnceAndTheFarmersSpeedOnlyT
     scene.upgrades->UpgradeCompleted();
     EXPECT_FLOAT_EQ(a.agent->speed(), 4.5f);
     EXPECT_FLOAT_EQ(animator->speed, 1.5f);
+}
+
+TEST_F(WorkerTest, TheFollowingAgentWalksWhereTheGroundIsTappedAndDrawsItsPath) {
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetPosition({2, 0.5f, 2});
+    wall->AddComponent<engine::BoxCollider>()->SetSize({0.4f, 1, 6});
+    GameObject* go = GameObject::Create("Tester");
+    auto* agent = go->AddComponent<engine::NavMeshAgent>();
+    auto* tester = go->AddComponent<FollowingAgent>();
+    tester->myAgent = agent;
+    tester->clickMarker = GameObject::Create("Marker");
+    tester->myLineRenderer = GameObject::Create("Line")->AddComponent<engine::LineRenderer>();
+    Frame();
+    EXPECT_EQ(tester->myLineRenderer->positionCount(), 0);
+
+    // A tap on the ground beyond the wall, where the main camera sees it.
+    const Vector3 spot{4, 0, 2};
+    Vector3 screen = engine::Camera::main()->WorldToScreenPoint(spot);
+    engine::InputFeed::PointerDown(screen.x, screen.y);
+    Frame();
+    engine::InputFeed::PointerUp(screen.x, screen.y);
+    EXPECT_LT(Flat(agent->destination(), spot), 0.05f);
+    EXPECT_LT(Flat(tester->clickMarker->transform()->position(), spot), 0.05f);
+    ASSERT_GE(tester->myLineRenderer->positionCount(), 3) << "round the wall: a corner between start and end";
+    EXPECT_EQ(tester->myLineRenderer->positions(), agent->pathCorners());
+    Seconds(6);
+    EXPECT_LT(Flat(go->transform()->position(), spot), 0.05f);
 }
 
 }  // namespace
