@@ -4,6 +4,12 @@
 
 using engine::Tween;
 
+const PayInTransfer* PayInTransfer::moving_ = nullptr;
+
+PayInTransfer::~PayInTransfer() {
+    if (moving_ == this) moving_ = nullptr;
+}
+
 bool PayInTransfer::Running() const { return cash_ != Tween{} || price_ != Tween{}; }
 
 void PayInTransfer::Kill() {
@@ -23,6 +29,10 @@ void PayInTransfer::Charge(int32_t movedSoFar) {
 
 void PayInTransfer::Start(engine::Component& owner, int32_t cash, int32_t price, float seconds, CashFlow flow,
                           Reactions reactions) {
+    // Each transfer charges from the balance it saw at its start: two at once would spend it twice.
+    // The price's tween ends last, with the final charge.
+    if (moving_ != nullptr && moving_ != this && moving_->price_.IsActive()) return;
+    moving_ = this;
     const int32_t remainingCash = cash < price ? 0 : cash - price;
     const int32_t remainingPrice = cash < price ? price - cash : 0;
     const int32_t charge = cash - remainingCash;

@@ -27,8 +27,14 @@ public:
         std::function<void()> ended;              // the price reached its end, all of it charged
     };
 
+    PayInTransfer() = default;
+    PayInTransfer(const PayInTransfer&) = delete;
+    PayInTransfer& operator=(const PayInTransfer&) = delete;
+    ~PayInTransfer();
+
     // Starts moving min(cash, price) from the balance into the price over `seconds`; the tweens
-    // die with `owner`.
+    // die with `owner`. Only one transfer moves the balance at a time: while another one does (the
+    // farmer stands where two zones overlap), this does nothing and the owner asks again later.
     void Start(engine::Component& owner, int32_t cash, int32_t price, float seconds, CashFlow flow, Reactions reactions);
     // Started and not killed since (also once both tweens have ended).
     bool Running() const;
@@ -37,6 +43,8 @@ public:
 private:
     // Takes from the balance what the transfer has moved since the last step.
     void Charge(int32_t movedSoFar);
+
+    static const PayInTransfer* moving_;  // the transfer now moving the balance, if any
 
     engine::Tween cash_, price_;
     int32_t taken_ = 0;  // taken from the balance by the running transfer

@@ -120,6 +120,23 @@ TEST_F(CashUnlockSystemTest, StandingStillPaysThePriceOrAllTheCashThereIs) {
     }
 }
 
+// Two zones that overlap (the farmer stands in both): one pays in at a time, so the balance is never
+// spent twice and never goes below zero; the other starts once the first has taken its part.
+TEST_F(CashUnlockSystemTest, OverlappingZonesPayInOneAfterTheOther) {
+    Zone& first = MakeZone("Carrier", 1, 300);
+    Zone& second = MakeZone("Feeder", 1, 350);
+    SetCash(500);
+    Enter(first);
+    Enter(second);
+    for (int step = 0; step < 400; ++step) {
+        Seconds(0.02f);
+        ASSERT_GE(Cash(), 0) << "after " << step + 1 << " steps";
+    }
+    EXPECT_EQ(Cash(), 0);
+    EXPECT_EQ((first.system->UnlockAmount() == 0) + (second.system->UnlockAmount() == 0), 1) << "one bought";
+    EXPECT_EQ(first.system->UnlockAmount() + second.system->UnlockAmount(), 300 + 350 - 500) << "paid = cash spent";
+}
+
 TEST_F(CashUnlockSystemTest, APartialPaymentStandsAndCountsAsAFailureWhenItEnds) {
     Zone& zone = MakeZone("Pen", 2, 100);
     SetCash(30);
