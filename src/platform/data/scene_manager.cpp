@@ -270,8 +270,9 @@ LoadResult SceneManager::Configure(const ComponentRegistry& registry, std::share
     return result;
 }
 
-LoadResult SceneManager::LoadSceneNow(int buildIndex) {
-    SceneSystem& system = System();
+// Reads, parses and stages the scene at `buildIndex`, then makes it the active one. A reload reads
+// the scene's templates from disk again instead of taking the loader's cached ones.
+static LoadResult ReadAndActivate(SceneSystem& system, int buildIndex, bool freshTemplates) {
     if (std::string error = system.Check(buildIndex); !error.empty()) return {error};
     std::string file = system.FileOf(buildIndex);
     std::string display = system.assets->DisplayName(file);
@@ -280,27 +281,20 @@ LoadResult SceneManager::LoadSceneNow(int buildIndex) {
     StagedScene staged;
     std::string error = system.loader->ReadFile(file, text);
     if (error.empty()) error = system.loader->Parse(text, display, document);
-    if (error.empty()) error = system.loader->Stage(document, display, staged);
+    if (error.empty()) {
+        error = freshTemplates ? system.loader->StageWithFreshTemplates(document, display, staged)
+                               : system.loader->Stage(document, display, staged);
+    }
     if (!error.empty()) return {error};
     system.Activate(buildIndex, staged);
     return {};
 }
 
+LoadResult SceneManager::LoadSceneNow(int buildIndex) { return ReadAndActivate(System(), buildIndex, false); }
+
 LoadResult SceneManager::ReloadActiveScene() {
     SceneSystem& system = System();
-    int buildIndex = system.active.buildIndex;
-    if (std::string error = system.Check(buildIndex); !error.empty()) return {error};
-    std::string file = system.FileOf(buildIndex);
-    std::string display = system.assets->DisplayName(file);
-    std::string text;
-    Json document;
-    StagedScene staged;
-    std::string error = system.loader->ReadFile(file, text);
-    if (error.empty()) error = system.loader->Parse(text, display, document);
-    if (error.empty()) error = system.loader->StageWithFreshTemplates(document, display, staged);
-    if (!error.empty()) return {error};
-    system.Activate(buildIndex, staged);
-    return {};
+    return ReadAndActivate(system, system.active.buildIndex, true);
 }
 
 void SceneManager::LoadScene(int buildIndex) {
