@@ -45,15 +45,4 @@ expect-count "Farm/Farmer/**/IceCream(Clone)" == 3
 expect-pref IceFactorySavedIceCreamFactory10 == 0
 SCRIPT
 
-"$binary" --headless --data-dir "$data" --script "$data/killed.scn" >"$data/killed.out" 2>&1
-code=$?
-if [ "$code" -ne 137 ]; then
-    cat "$data/killed.out"
-    echo "exit code $code, expected 137 (SIGKILL)"
-    exit 1
-fi
-if ! "$binary" --headless --data-dir "$data" --script "$data/again.scn" >"$data/again.out" 2>&1; then
-    cat "$data/again.out"
-    echo "the restart did not find the factory's goods"
-    exit 1
-fi
+exec sh "$(dirname "$0")/kill-then-restart.sh" "$binary" "$data" "the factory's goods"

@@ -58,15 +58,4 @@ expect-count "Sites/ProduceCarrier/Stacks/Front/*" > 0
 expect-field Pens/CowPen1/Spot FoodCollectTrigger.counter < 5
 SCRIPT
 
-"$binary" --headless --data-dir "$data" --script "$data/killed.scn" >"$data/killed.out" 2>&1
-code=$?
-if [ "$code" -ne 137 ]; then
-    cat "$data/killed.out"
-    echo "exit code $code, expected 137 (SIGKILL)"
-    exit 1
-fi
-if ! "$binary" --headless --data-dir "$data" --script "$data/again.scn" >"$data/again.out" 2>&1; then
-    cat "$data/again.out"
-    echo "the restart did not find the hired worker at work"
-    exit 1
-fi
+exec sh "$(dirname "$0")/kill-then-restart.sh" "$binary" "$data" "the hired worker at work"
