@@ -492,6 +492,23 @@ Builder ZoneOutline() {
     return b;
 }
 
+// The recycle bin, 1.2 across and 1.3 high on the object's origin: a drum in the bin shape's
+// colour with two steel hoops, a rim round its dark mouth, and the recycling mark, three white
+// arrows chasing round a triangle, on its front (-z, towards the camera).
+Builder RecycleBin() {
+    Builder b;
+    b.Add(MeshKind::Cylinder, kCoat, {0, 0.62f, 0}, {1.2f, 1.24f, 1.2f})
+        .Add(MeshKind::Cylinder, kTrim, {0, 1.27f, 0}, {1.28f, 0.06f, 1.28f})
+        .Add(MeshKind::Cylinder, kBlack, {0, 1.301f, 0}, {1.04f, 0.01f, 1.04f});
+    for (float y : {0.3f, 0.95f}) b.Add(MeshKind::Cylinder, kSteel, {0, y, 0}, {1.22f, 0.05f, 1.22f});
+    for (int i = 0; i < 3; ++i) {
+        float a = float(i) * 2.0944f, x = 0.17f * std::sin(a), y = 0.62f + 0.17f * std::cos(a);
+        b.Add(MeshKind::Box, kTrim, {x, y, -0.61f}, {0.26f, 0.06f, 0.02f}, {0, 0, float(i) * 120 + 90})
+            .Add(MeshKind::Cone, kTrim, {x * 1.7f, 0.62f + (y - 0.62f) * 1.7f, -0.61f}, {0.1f, 0.1f, 0.02f}, {0, 0, float(i) * 120 - 30});
+    }
+    return b;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -521,7 +538,8 @@ int main(int argc, char** argv) {
                                                       {"Conveyor", Conveyor()},
                                                       {"FieldLong", FieldBed(3.6f, 6.4f)},
                                                       {"FieldSquare", FieldBed(5, 5)},
-                                                      {"ZoneOutline", ZoneOutline()}};
+                                                      {"ZoneOutline", ZoneOutline()},
+                                                      {"RecycleBin", RecycleBin()}};
     for (const auto& [name, builder] : models) {
         std::string path = dir + "/" + name + ".gltf";
         std::ofstream out(path);
