@@ -68,6 +68,10 @@ float HudAlpha(const PixelRect& box, const std::vector<PixelRect>& hud) {
 }
 }  // namespace
 
+bool IsFigure(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 float MinLabelPixels(int screenHeight) { return kMinLabelPixelsAt960 * float(screenHeight) / 960.0f; }
 
 std::vector<LabelSpot> PlaceLabels(const std::vector<PixelRect>& boxes, const PixelRect& screen,

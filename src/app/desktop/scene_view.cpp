@@ -14,6 +14,7 @@
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
 #include "platform/visual/graphics.h"
 #include "platform/visual/line_renderer.h"
@@ -223,7 +224,9 @@ void SceneView::DrawObject(const engine::GameObject& object) {
             DrawLine(*static_cast<const engine::LineRenderer*>(c));
         } else if (type == typeid(engine::RichTextLabel)) {
             const auto* label = static_cast<const engine::RichTextLabel*>(c);
-            if (label->isWorldSpace()) labels_.push_back({label, Vector3::Dot(object.transform()->position() - eye_.position, eye_.forward)});
+            if (label->isWorldSpace())
+                labels_.push_back({label, Vector3::Dot(object.transform()->position() - eye_.position, eye_.forward),
+                                   IsFigure(engine::StripRichText(label->text))});
         } else if (type == typeid(engine::Model)) {
             model = static_cast<const engine::Model*>(c);
         } else if (type == typeid(engine::DirectionalLight) && !haveLight_) {
@@ -397,9 +400,11 @@ void SceneView::DrawInstanced(const engine::InstancedMesh& batch) {
 }
 
 void SceneView::DrawLabels(const std::vector<PixelRect>& hud) {
-    // Laid out nearest first, so a nearer label keeps its place and a farther one steps out of its
-    // way; drawn farthest first, so nearer ones cover the rest.
-    std::sort(labels_.begin(), labels_.end(), [](const Label& a, const Label& b) { return a.depth < b.depth; });
+    // Laid out figures first, then captions, each nearest first, so a price keeps its place and a
+    // caption or a farther label steps out of its way; drawn in the reverse order.
+    std::sort(labels_.begin(), labels_.end(), [](const Label& a, const Label& b) {
+        return a.figure != b.figure ? a.figure : a.depth < b.depth;
+    });
     const float minPixels = MinLabelPixels(height_);
     struct Laid {
         const engine::RichTextLabel* label;

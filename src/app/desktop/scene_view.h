@@ -44,6 +44,7 @@ private:
     struct Label {
         const engine::RichTextLabel* label;
         float depth;
+        bool figure;  // a price or a counter (label_placement.h)
     };
     struct Eye {
         Mat4 view, projection;

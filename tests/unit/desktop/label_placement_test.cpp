@@ -96,6 +96,14 @@ TEST(LabelPlacement, ALabelWithNoRoomNearItsPlaceIsLeftOut) {
     EXPECT_FLOAT_EQ(atTop[1].box.y0, 36);
 }
 
+TEST(LabelPlacement, PricesAndCountersAreFiguresAndNamesAreCaptions) {
+    const std::pair<const char*, bool> cases[] = {
+        {"400$", true}, {"0/18", true}, {"LV. 1", true}, {"1,250$", true},
+        {"HIRE A WORKER", false}, {"MAX", false}, {"", false},
+    };
+    for (const auto& [text, figure] : cases) EXPECT_EQ(desktop::IsFigure(text), figure) << text;
+}
+
 TEST(LabelPlacement, TheLegibleSizeFollowsTheScreenHeight) {
     EXPECT_FLOAT_EQ(desktop::MinLabelPixels(960), 24);
     EXPECT_FLOAT_EQ(desktop::MinLabelPixels(1920), 48);

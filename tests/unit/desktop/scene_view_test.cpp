@@ -353,6 +353,34 @@ TEST_F(SceneViewTest, AZonesTitleAndItsPriceStandApart) {
     EXPECT_EQ(bands, 2) << "the title above the price, not across it";
 }
 
+TEST_F(SceneViewTest, ANearerCaptionGivesWayToThePriceItWouldCover) {
+    SetUpYard(540, 960);
+    auto* price = GameObject::Create("Price")->AddComponent<RichTextLabel>();
+    price->transform()->SetPosition({0, 1.3f, 0});
+    price->text = "400$";
+    price->fontSize = 7;
+    auto inkedRows = [this] {
+        Pixels pixels = ReadBack();
+        std::vector<int> rows;
+        for (int y = 0; y < pixels.height; ++y)
+            if (pixels.Count(0, y, pixels.width, y + 1, IsWhite) > 0) rows.push_back(y);
+        return rows;
+    };
+    DrawFrame();
+    std::vector<int> alone = inkedRows();
+    ASSERT_FALSE(alone.empty());
+    // A caption a little nearer the camera, right over the price.
+    auto* caption = GameObject::Create("Caption")->AddComponent<RichTextLabel>();
+    caption->transform()->SetPosition({0, 1.3f, -0.3f});
+    caption->text = "HIRE A WORKER";
+    caption->fontSize = 5;
+    DrawFrame();
+    std::vector<int> both = inkedRows();
+    EXPECT_EQ(view_->counts().labels, 2);
+    for (int y : alone) EXPECT_TRUE(std::binary_search(both.begin(), both.end(), y)) << "the price keeps its rows: " << y;
+    EXPECT_GT(both.size(), alone.size()) << "the caption stands beside them";
+}
+
 TEST_F(SceneViewTest, AWorldSpaceCanvasHangsWhereItsTransformIs) {
     SetUpYard();
     Canvas* sign = MakeCanvas("PenSign");
