@@ -509,6 +509,27 @@ Builder RecycleBin() {
     return b;
 }
 
+const Material kMilkBlue{"MilkBlue", 0.27f, 0.53f, 0.85f};
+const Material kCream{"Cream", 0.96f, 0.87f, 0.7f};
+
+// The milk bar's counter, 3 long, 1.1 high and 0.9 deep on the object's origin, served from +z and
+// bought from -z: a body in the counter shape's colour faced with upright planks towards the
+// customers, a dark kick plate, a cream top and a blue and white striped band under its front edge.
+Builder MilkBarCounter() {
+    Builder b;
+    const float w = 3, h = 1.1f, d = 0.9f;
+    b.Add(MeshKind::Box, kCoat, {0, h / 2, 0}, {w, h, d})
+        .Add(MeshKind::Box, kCream, {0, h + 0.06f, 0}, {w + 0.2f, 0.12f, d + 0.2f})
+        .Add(MeshKind::Box, kDark, {0, 0.06f, -d / 2 - 0.01f}, {w, 0.12f, 0.04f});
+    const int planks = 10, stripes = 12;
+    for (int i = 0; i < planks; ++i)
+        b.Add(MeshKind::Box, kPlank, {-w / 2 + w * (float(i) + 0.5f) / planks, 0.5f, -d / 2 - 0.015f}, {w / planks - 0.04f, 0.72f, 0.03f});
+    for (int i = 0; i < stripes; ++i)
+        b.Add(MeshKind::Box, i % 2 == 0 ? kMilkBlue : kTrim, {-w / 2 + w * (float(i) + 0.5f) / stripes, h - 0.06f, -d / 2 - 0.03f},
+              {w / stripes, 0.14f, 0.04f});
+    return b;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -539,7 +560,8 @@ int main(int argc, char** argv) {
                                                       {"FieldLong", FieldBed(3.6f, 6.4f)},
                                                       {"FieldSquare", FieldBed(5, 5)},
                                                       {"ZoneOutline", ZoneOutline()},
-                                                      {"RecycleBin", RecycleBin()}};
+                                                      {"RecycleBin", RecycleBin()},
+                                                      {"MilkBarCounter", MilkBarCounter()}};
     for (const auto& [name, builder] : models) {
         std::string path = dir + "/" + name + ".gltf";
         std::ofstream out(path);
