@@ -137,9 +137,9 @@ TEST_F(GrassTest, PositionsMakeOneBatchMoreThanWholeThousands) {
         ASSERT_EQ(draws.size(), (c.positions + GrassGPUInstancing::kBatchSize - 1) / GrassGPUInstancing::kBatchSize);
         size_t drawn = 0;
         for (const auto& draw : draws) {
-            EXPECT_LE(draw.matrices.size(), GrassGPUInstancing::kBatchSize);
-            EXPECT_EQ(draw.properties.GetVectorArray("_CollisionBending").size(), draw.matrices.size());
-            drawn += draw.matrices.size();
+            EXPECT_LE(draw.Transforms().size(), GrassGPUInstancing::kBatchSize);
+            EXPECT_EQ(draw.InstanceVectors(engine::Shader::PropertyToID("_CollisionBending")).size(), draw.Transforms().size());
+            drawn += draw.Transforms().size();
         }
         EXPECT_EQ(drawn, c.positions);
     }
@@ -158,10 +158,10 @@ TEST_F(GrassTest, EachFrameDrawsEveryBatchUnshadowedWithUprightBlades) {
     EXPECT_EQ(batch.castShadows, engine::ShadowCastingMode::Off);
     EXPECT_FALSE(batch.receiveShadows);
     EXPECT_EQ(batch.layer, 0);
-    ASSERT_EQ(batch.matrices.size(), 8u);
-    EXPECT_EQ(batch.matrices[4].GetPosition(), grass->grassPositions[4]);
-    EXPECT_EQ(batch.matrices[4].at(0, 0), 1) << "identity rotation, scale 1";
-    const auto& bending = batch.properties.GetVectorArray("_CollisionBending");
+    ASSERT_EQ(batch.Transforms().size(), 8u);
+    EXPECT_EQ(batch.Transforms()[4].GetPosition(), grass->grassPositions[4]);
+    EXPECT_EQ(batch.Transforms()[4].at(0, 0), 1) << "identity rotation, scale 1";
+    const auto& bending = batch.InstanceVectors(engine::Shader::PropertyToID("_CollisionBending"));
     ASSERT_EQ(bending.size(), 8u);
     EXPECT_EQ(bending[0], (engine::Vector4{0, 1, 0, 0}));
     EXPECT_EQ(bending[7], (engine::Vector4{0, 1, 0, 0}));
