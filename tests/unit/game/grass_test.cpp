@@ -184,6 +184,29 @@ TEST_F(GrassTest, TheScanIsRedoneWhenTheAreaMovesOrTheStaticGroundChangesAndOthe
     EXPECT_NEAR(grass->grassPositions.front().x, 1.5f, 1e-4f) << "the area moved: scanned where it is";
 }
 
+TEST_F(GrassTest, SteadyFramesDrawTheSameKeptBatchesAndARebuildMakesNewOnes) {
+    Ground(0);
+    GrassGPUInstancing* grass = Area(4, 4, 0.1f);  // 1600 blades: two batches drawn
+    auto keptIds = [] {
+        std::vector<uint64_t> ids;
+        for (const auto& draw : Draws()) ids.push_back(draw.kept ? draw.kept->id() : 0);
+        return ids;
+    };
+    Frame();
+    const std::vector<uint64_t> first = keptIds();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(std::count(first.begin(), first.end(), 0u), 0) << "kept batches, not copies";
+    Frames(3);
+    EXPECT_EQ(keptIds(), first) << "nothing changed: the same batches";
+    grass->transform()->SetPosition({0.05f, 0, 0});
+    Frame();
+    const std::vector<uint64_t> moved = keptIds();
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_NE(moved[0], first[0]) << "rescanned: new batches";
+    EXPECT_EQ(Draws()[0].InstanceVectors(engine::Shader::PropertyToID("_CollisionBending"))[0], (engine::Vector4{0, 1, 0, 0}))
+        << "the new blades stand";
+}
+
 TEST_F(GrassTest, TheTrampleVectorGoesToBothMaterialsAndNeedsTheSecond) {
     struct Case {
         const char* material;
