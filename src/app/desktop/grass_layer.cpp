@@ -29,6 +29,7 @@ uniform vec4 uTrample;
 uniform float uTrampleLean;
 uniform float uSway;
 uniform float uTime;
+uniform float uWiden;
 uniform vec3 uColor;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -51,7 +52,7 @@ void main() {
     float phase = uTime * 1.7 + base.x * 1.3 + base.z * 0.9;
     lean += uSway * vec2(sin(phase), cos(phase * 0.8));
     vec3 y = vec3(lean.x, squash * (0.5 + 0.5 * clamp(aBending.y, 0.0, 1.0)), lean.y) * uTuftSize.y;
-    vec3 local = vec3(aPosition.x * uTuftSize.x, 0.0, aPosition.z * uTuftSize.z) + aPosition.y * y;
+    vec3 local = vec3(aPosition.x * uTuftSize.x, 0.0, aPosition.z * uTuftSize.z) * uWiden + aPosition.y * y;
     vec3 bentNormal = vec3(aNormal.x * uTuftSize.x, 0.0, aNormal.z * uTuftSize.z) + aNormal.y * y;
     vec4 p = vec4(local, 1.0);
     vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
@@ -168,8 +169,12 @@ void GrassLayer::Keep(uint64_t key, std::span<const GrassInstance> instances) {
     std::stable_sort(sorted_.begin(), sorted_.end(), [alongX](const GrassInstance& a, const GrassInstance& b) {
         return alongX ? BaseOf(a).x < BaseOf(b).x : BaseOf(a).z < BaseOf(b).z;
     });
+    // Two layers, every other blade each: far away the first alone stands for both.
+    layered_.clear();
+    for (int layer = 0; layer < 2; ++layer)
+        for (size_t i = size_t(layer); i < sorted_.size(); i += 2) layered_.push_back(sorted_[i]);
     glBindBuffer(GL_ARRAY_BUFFER, batch.instances);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sorted_.size() * sizeof(GrassInstance)), sorted_.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(layered_.size() * sizeof(GrassInstance)), layered_.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     batch.count = sorted_.size();
     batch.chunks.assign((sorted_.size() + kChunkBlades - 1) / kChunkBlades, Box{});
@@ -182,10 +187,15 @@ void GrassLayer::Keep(uint64_t key, std::span<const GrassInstance> instances) {
 }
 
 namespace {
-// How many of a tuft's blades a chunk draws (0: it lies outside the view), by how tall its nearest
-// tuft stands on screen.
-int BladesOf(const engine::Vector3& lo, const engine::Vector3& hi, const GrassView& view) {
-    if (OutsideView(lo, hi, view.frustum)) return 0;
+struct Detail {
+    int blades = 0;  // of a tuft's three; 0: outside the view
+    int layers = 0;
+    bool operator==(const Detail&) const = default;
+};
+
+// How a chunk draws, by how tall its nearest tuft stands on screen.
+Detail DetailOf(const engine::Vector3& lo, const engine::Vector3& hi, const GrassView& view) {
+    if (OutsideView(lo, hi, view.frustum)) return {};
     const bool perspective = view.projection.at(3, 2) != 0;
     float pixels = GrassLayer::kTuftSize.y * view.projection.at(1, 1) * float(view.height) * 0.5f;
     if (perspective) {
@@ -194,7 +204,8 @@ int BladesOf(const engine::Vector3& lo, const engine::Vector3& hi, const GrassVi
                             view.view.at(2, 3) - (hi - lo).magnitude() * 0.5f;
         pixels /= std::max(depth, 1e-3f);
     }
-    return pixels >= GrassLayer::kFullTuftPixels ? 3 : pixels >= GrassLayer::kTwoBladePixels ? 2 : 1;
+    if (pixels >= GrassLayer::kFullTuftPixels) return {3, 2};
+    return {2, pixels >= GrassLayer::kThinTuftPixels ? 2 : 1};
 }
 }  // namespace
 
@@ -204,15 +215,18 @@ size_t GrassLayer::Add(uint64_t key, const GrassLook& look, const GrassView& vie
     Batch& batch = found->second;
     batch.used = true;
     size_t drawn = 0;
-    // Each run of chunks in view that draws as many blades a tuft is one draw.
+    // Each run of chunks in view that draws alike is one draw per layer it draws.
+    const size_t perLayer = kChunkBlades / 2, firstLayer = (batch.count + 1) / 2, layerSize[2] = {firstLayer, batch.count - firstLayer};
     for (size_t c = 0; c < batch.chunks.size();) {
-        const int blades = BladesOf(batch.chunks[c].lo, batch.chunks[c].hi, view);
+        const Detail detail = DetailOf(batch.chunks[c].lo, batch.chunks[c].hi, view);
         size_t end = c + 1;
-        while (end < batch.chunks.size() && BladesOf(batch.chunks[end].lo, batch.chunks[end].hi, view) == blades) ++end;
-        if (blades > 0) {
-            const size_t first = c * kChunkBlades, count = std::min(end * kChunkBlades, batch.count) - first;
-            queued_.push_back({&batch, first, count, blades, look, 0});
-            drawn += count;
+        while (end < batch.chunks.size() && DetailOf(batch.chunks[end].lo, batch.chunks[end].hi, view) == detail) ++end;
+        for (int layer = 0; layer < detail.layers; ++layer) {
+            const size_t first = c * perLayer, last = std::min(end * perLayer, layerSize[layer]);
+            if (last <= first) continue;
+            const float widen = detail.layers == 1 ? kThinWiden : 1;
+            queued_.push_back({&batch, (layer == 0 ? 0 : firstLayer) + first, last - first, detail.blades, widen, look, 0});
+            drawn += last - first;
         }
         c = end;
     }
@@ -223,8 +237,9 @@ size_t GrassLayer::Add(uint64_t key, const GrassLook& look, const GrassView& vie
 void GrassLayer::Draw(const Mat4& viewProjection, const Light& light, engine::Vector3 eye, int& drawCalls, size_t& triangles) {
     if (queued_.empty()) return;
     for (Queued& q : queued_) {
-        const Box& near = q.batch->chunks[q.first / kChunkBlades];
-        const Box& far = q.batch->chunks[(q.first + q.count - 1) / kChunkBlades];
+        const size_t firstLayer = (q.batch->count + 1) / 2, inLayer = q.first >= firstLayer ? q.first - firstLayer : q.first;
+        const Box& near = q.batch->chunks[inLayer / (kChunkBlades / 2)];
+        const Box& far = q.batch->chunks[(inLayer + q.count - 1) / (kChunkBlades / 2)];
         q.distance = ((near.lo + far.hi) * 0.5f - eye).sqrMagnitude();
     }
     std::sort(queued_.begin(), queued_.end(), [](const Queued& a, const Queued& b) { return a.distance < b.distance; });
@@ -240,11 +255,12 @@ void GrassLayer::Draw(const Mat4& viewProjection, const Light& light, engine::Ve
     glUniform3f(glGetUniformLocation(program_, "uAmbient"), light.ambient.r, light.ambient.g, light.ambient.b);
     glUniform3f(glGetUniformLocation(program_, "uEye"), eye.x, eye.y, eye.z);
     const GLint trample = glGetUniformLocation(program_, "uTrample"), color = glGetUniformLocation(program_, "uColor"),
-                time = glGetUniformLocation(program_, "uTime");
+                time = glGetUniformLocation(program_, "uTime"), widen = glGetUniformLocation(program_, "uWiden");
     for (const Queued& q : queued_) {
         glUniform4f(trample, q.look.trample.x, q.look.trample.y, q.look.trample.z, q.look.trample.w);
         glUniform3f(color, q.look.color.r, q.look.color.g, q.look.color.b);
         glUniform1f(time, q.look.time);
+        glUniform1f(widen, q.widen);
         glBindVertexArray(q.batch->vao);
         // No base instance in GL ES 3.0: the run's start goes into the attributes' offsets.
         PointInstances(q.batch->instances, q.first);

@@ -6,9 +6,10 @@
 // lights it, and the fragment shader only writes the colour. A frame costs a draw call per batch in
 // view and no work per blade on the CPU.
 // On upload a batch's blades are put in order along its longer side and cut into chunks of
-// kChunkBlades, each with the box its posed blades stay in: a frame draws only the runs of chunks
-// that reach into the view (one run for a lawn's strip of columns), so a software GL shades no
-// vertex of the blades out of sight. Batches are drawn nearest first, so blades hidden behind
+// kChunkBlades, each with the box its posed blades stay in, and laid out in the buffer as two
+// layers of every other blade: a frame draws only the runs of chunks that reach into the view (one
+// run a layer for a lawn's strip of columns), the far ones from the first layer alone, so a
+// software GL shades no vertex of the blades out of sight. Batches are drawn nearest first, so blades hidden behind
 // nearer ones fail the depth test before they are shaded.
 #include <cstddef>
 #include <cstdint>
@@ -59,10 +60,11 @@ public:
     // Uploads a batch's instances under `key` (replacing what it held).
     void Keep(uint64_t key, std::span<const GrassInstance> instances);
     static constexpr size_t kChunkBlades = 50;
-    // A tuft drawn smaller than these (pixels tall on screen) draws two of its three blades, or
-    // one: its far copies lose nothing to the eye, and a software GL sets up a third or two
-    // thirds of their triangles.
-    static constexpr float kFullTuftPixels = 12, kTwoBladePixels = 7;
+    // Far copies of a tuft: under kFullTuftPixels tall on screen a tuft draws two of its three
+    // blades; under kThinTuftPixels only every other tuft draws, kThinWiden times as wide, so the
+    // lawn keeps its cover. At that size the eye sees no difference, and a software GL sets up
+    // every small triangle.
+    static constexpr float kFullTuftPixels = 16, kThinTuftPixels = 11, kThinWiden = 1.41f;
 
     // Draws the kept batch's chunks that reach into the view this frame: the number of blades
     // drawn; the others add to `culled`.
@@ -85,8 +87,9 @@ private:
     // A run of a batch's blades to draw.
     struct Queued {
         const Batch* batch;
-        size_t first, count;
-        int blades;  // of each tuft
+        size_t first, count;  // in the buffer: the first layer, then the second
+        int blades;           // of each tuft
+        float widen;
         GrassLook look;
         float distance;
     };
@@ -95,7 +98,7 @@ private:
     GLuint program_ = 0, meshVbo_ = 0, meshIbo_ = 0;
     std::unordered_map<uint64_t, Batch> batches_;
     std::vector<Queued> queued_;
-    std::vector<GrassInstance> sorted_;  // scratch
+    std::vector<GrassInstance> sorted_, layered_;  // scratch
 };
 
 }  // namespace desktop

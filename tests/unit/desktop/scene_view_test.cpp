@@ -487,20 +487,21 @@ TEST_F(SceneViewTest, OnlyTheChunksOfAGrassBatchInViewAreDrawn) {
     EXPECT_GE(renderer_->culledShapes(), 100);
 }
 
-TEST_F(SceneViewTest, FarTuftsDrawFewerOfTheirBlades) {
+TEST_F(SceneViewTest, FarTuftsDrawFewerBladesAndFarthestOnlyEveryOtherTuft) {
     struct Case {
         float distance;
-        size_t triangles;  // per tuft
-    } cases[] = {{3, 3}, {15, 2}, {25, 1}};
+        int tufts;
+        size_t triangles;
+    } cases[] = {{3, 2, 6}, {11, 2, 4}, {25, 1, 2}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "a tuft " << c.distance << " away");
+        SCOPED_TRACE(testing::Message() << "two tufts " << c.distance << " away");
         Engine::Get().Reset();
         MakeCamera({0, 1, -c.distance}, {0, 0.15f, 0});
         MakeSun();
         OpenWindow(270, 480);
-        GameObject::Create("Lawn")->AddComponent<KeptTufts>()->batch = TuftsAt({{0, 0, 0}});
+        GameObject::Create("Lawn")->AddComponent<KeptTufts>()->batch = TuftsAt({{0, 0, 0}, {0.2f, 0, 0}});
         DrawFrame();
-        EXPECT_EQ(view_->counts().instances, 1);
+        EXPECT_EQ(view_->counts().instances, c.tufts);
         EXPECT_EQ(renderer_->triangles(), c.triangles);
     }
 }
