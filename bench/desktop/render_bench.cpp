@@ -4,7 +4,8 @@
 // summary prints how many were drawn and culled, as counted by the renderer in the run. Without a
 // display the benchmark is skipped with a note. A second farm frame carries a lawn of about 50,000
 // grass blades from the game's own scan (GrassShaper, GrassGPUInstancing), and the scan is timed;
-// the blades "drawn" are those of the chunks in view, the culled shapes count the others.
+// the blades "drawn" are those of the chunks in view less the far ones thinned out, the culled
+// shapes count the others.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
