@@ -23,6 +23,12 @@ bool FeedingRole::NeedsFood(const AnimalFoodTrigger* trough) {
     return trough != nullptr && trough->GetAvailableFood() < trough->grassCapacity;
 }
 
+// A trough hands over only food its animal eats (fish food never goes to a hen, corn never to the
+// fish): one that would not take the top of the worker's stack is no place to wait with it.
+bool FeedingRole::WantsCarried(const AnimalFoodTrigger* trough) const {
+    return NeedsFood(trough) && stackingController && trough->HasPortionFor(stackingController->GetGrassIndex());
+}
+
 const AnimalFoodTrigger* FeedingRole::TroughAt(int32_t index) const {
     AllAnimalSetups* setups = AllAnimalSetups::instance.get();
     if (setups == nullptr || index < 0 || static_cast<size_t>(index) >= setups->animalFoodTriggers.size()) return nullptr;
@@ -32,7 +38,7 @@ const AnimalFoodTrigger* FeedingRole::TroughAt(int32_t index) const {
 bool FeedingRole::CheckAvailability() const {
     AllAnimalSetups* setups = AllAnimalSetups::instance.get();
     return setups != nullptr && std::any_of(setups->animalFoodTriggers.begin(), setups->animalFoodTriggers.end(),
-                                            [](const auto& trough) { return NeedsFood(trough.get()); });
+                                            [this](const auto& trough) { return WantsCarried(trough.get()); });
 }
 
 engine::Vector3 FeedingRole::GetPosition() {
@@ -41,13 +47,13 @@ engine::Vector3 FeedingRole::GetPosition() {
     while (!isPicked && CheckAvailability()) {
         ran = engine::Random::Range(0, static_cast<int>(setups->animalFoodTriggers.size()));
         const AnimalFoodTrigger* trough = TroughAt(ran);
-        if (!NeedsFood(trough)) continue;
+        if (!WantsCarried(trough)) continue;
         isPicked = true;
         target = trough->standingPosition ? trough->standingPosition->transform() : trough->transform();
         OnTargetPicked();
         return target->position();
     }
-    if (!NeedsFood(TroughAt(ran)))
+    if (!WantsCarried(TroughAt(ran)))
         isPicked = false;
     else if (isPicked && target)
         return target->position();

@@ -1,7 +1,8 @@
 #pragma once
 // The feeders' shared half: the grass feeder and the fish-food feeder collect onto their bundle
 // stack until it is full or the source is dry, then carry it to a random trough that still needs
-// food, dropping that trough as soon as it is full (the player may have fed it meanwhile).
+// food and eats what it carries, dropping that trough as soon as it is full (the player may have
+// fed it meanwhile).
 #include <vector>
 
 #include "game/workers/worker_role.h"
@@ -14,9 +15,9 @@ public:
     engine::Ref<engine::Transform> target;  // the chosen trough's stand point
 
     engine::Vector3 GetAvailableArea() override;
-    // Some trough holds less than its capacity.
+    // Some trough holds less than its capacity and takes the food on top of the worker's stack.
     bool CheckAvailability() const;
-    // The stand point of a trough that needs food, or home.
+    // The stand point of such a trough, or home.
     engine::Vector3 GetPosition();
     engine::Vector3 GetRandomCowPosition() { return GetPosition(); }
 
@@ -36,5 +37,6 @@ protected:
 
 private:
     static bool NeedsFood(const AnimalFoodTrigger* trough);
+    bool WantsCarried(const AnimalFoodTrigger* trough) const;
     const AnimalFoodTrigger* TroughAt(int32_t index) const;
 };

@@ -245,12 +245,15 @@ TEST_F(WorkerTest, AFactoryGoodsCarrierWaitsAtTheTableUntilItIsFullOrEveryFactor
 
 class FeederTest : public WorkerTest {
 protected:
-    AnimalFoodTrigger* MakeTrough(Vector3 at, int food) {
+    // A trough whose animal eats food of kind `eats` (the bundles' level: 0 grass, 3 fish food).
+    AnimalFoodTrigger* MakeTrough(Vector3 at, int food, int eats = 0) {
         GameObject* go = GameObject::Create("Trough");
         go->transform()->SetPosition(at);
         auto* trough = go->AddComponent<AnimalFoodTrigger>();
         trough->grassCapacity = 4;
         trough->resourceAvailable = food;
+        trough->foodPrefabs.resize(static_cast<size_t>(eats) + 1);
+        trough->foodPrefabs[static_cast<size_t>(eats)] = GameObject::Create("Look", go->transform());
         GameObject* stand = GameObject::Create("Stand", go->transform());
         stand->transform()->SetLocalPosition({0, 0, -0.5f});
         trough->standingPosition = stand;
@@ -306,6 +309,27 @@ TEST_F(FeederTest, AFishFoodFeederCollectsThenFeedsOnlyTroughsThatNeedFoodAndDro
     other->resourceAvailable = other->grassCapacity;
     role->GetAvailableArea();
     EXPECT_EQ(role->GetAvailableArea(), kHome) << "nothing needs food: it waits at home with its load";
+}
+
+TEST_F(FeederTest, AFeederOnlyChoosesTroughsWhoseAnimalEatsWhatItCarries) {
+    MakeGenerator({8, 0, 0}, 0);
+    AnimalFoodTrigger* pond = MakeTrough({-6, 0, 6}, 0, 3);  // fish food only
+    AnimalFoodTrigger* hens = MakeTrough({-6, 0, -6}, 1);
+    Worker w = MakeWorker<AiFoodCollectingController>(PlayerType::GrassPicker);
+    auto* role = w.carrier.object->GetComponent<AiFoodCollectingController>();
+    Frame();
+    w.carrier.stack->stackLimit = 2;
+    Carry(w.carrier, {Type::grass, Type::grass});
+
+    for (int draw = 0; draw < 20; ++draw) {
+        role->isPicked = false;
+        EXPECT_EQ(role->GetAvailableArea(), StandOf(hens)) << "the pond would never take grass";
+    }
+    hens->resourceAvailable = hens->grassCapacity;
+    role->GetAvailableArea();
+    EXPECT_EQ(role->GetAvailableArea(), kHome) << "only the pond needs food: it waits at home, not at the pond";
+    EXPECT_FALSE(role->CheckAvailability());
+    EXPECT_LT(pond->GetAvailableFood(), pond->grassCapacity);
 }
 
 // ---------------------------------------------------------------- the worker's body
