@@ -172,11 +172,13 @@ int Planner::Usefulness(const FarmView& view, const ZoneView& zone) {
         }
         case Station::Worker: {
             // A worker takes over a chain that runs already: a feeder the troughs of pens with a
-            // field growing, a carrier the products that are made and have an outlet. Hired as
-            // more capacity is bought, once the chain stands.
+            // field growing, a fish-food feeder a pen that eats what a food generator piles up, a
+            // carrier the products that are made and have an outlet. Hired as more capacity is
+            // bought, once the chain stands.
             if (zone.input.empty()) break;
             ItemType carried = zone.input.front();
             if (ProductScript::IsBundleType(carried)) return !view.pens.empty() && !view.fields.empty() ? 2 : 3;
+            if (grown(carried)) return eaten(carried) ? 2 : 3;
             return produced(carried) && AnyOutletTakes(view, carried) ? 2 : 3;
         }
         case Station::Gate: return kEndsTheFarm;
@@ -537,8 +539,13 @@ bool Planner::Gather(const FarmView& view, Intent& out, bool& cutterKeptAway) {
             out = Walk(bundle->position, Intent::Purpose::Gather, "pick up " + ItemName(bundle->type), "item " + std::to_string(bundle->key));
             return true;
         }
-        // A feeder's pile: standing on its pad takes a bag every 0.2 s, empty hands or not.
-        auto piled = [&](const FeederView& f) { return f.food > 0 && needy->Eats(f.yields) && !Blocked("gather " + f.name, view.time); };
+        // A feeder's pile: standing on its pad takes a bag every 0.2 s, empty hands or not. A hired
+        // worker carrying its food has it until it piles up.
+        auto piled = [&](const FeederView& f) {
+            const bool carried = std::any_of(view.workers.begin(), view.workers.end(),
+                                             [&f](const WorkerView& w) { return w.carries == f.yields; });
+            return f.food > (carried ? kWorkerBacklog : 0) && needy->Eats(f.yields) && !Blocked("gather " + f.name, view.time);
+        };
         if (const FeederView* feeder = Nearest(view.feeders, farmer.position, piled, FeederPlace)) {
             out = Stand(feeder->spot, Intent::Purpose::Gather, "take " + ItemName(feeder->yields) + " at " + feeder->name,
                         "gather " + feeder->name);

@@ -33,8 +33,8 @@ class Planner {
 public:
     // The share of rewarded offers (a panel's ad choice) the bot accepts, as a player might.
     static constexpr uint32_t kAdOfferPercent = 50;
-    // Products a pen's spot holds (a worker's first load) before the farmer takes them from a worker
-    // who carries them.
+    // Products a pen's spot (or food a feeder's pile) holds, a worker's first load, before the
+    // farmer takes them from a worker who carries them.
     static constexpr int kWorkerBacklog = 3;
 
     // Accepts `adOfferPercent` of the rewarded offers, drawn once per panel from `seed`.

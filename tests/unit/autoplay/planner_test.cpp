@@ -130,6 +130,19 @@ TEST(PlannerNextZone, BuysWhatCompletesAChainBeforeWhatOnlyAddsCapacity) {
              return v;
          },
          "Selling/EggRack"},
+        {"the pond runs on its feeder's food: the fish-food feeder's hire zone before a field nothing eats",
+         [] {
+             FarmView v = Farm();
+             autoplay::ZoneView hire = Zone("Sites/HireFishFoodFeeder/WorkerZone", Station::Worker, 400, {ItemType::fishFood},
+                                            ItemType::none, -6.9f, 6.5f);
+             v.zones = {Bought(EggRackZone()), Bought(PondZone()), GrassZone(), hire};
+             v.outlets = {Rack()};
+             v.outlets[0].accepts = ItemType::egg;
+             v.pens = {Pond()};
+             v.feeders = {Feeder(4)};
+             return v;
+         },
+         "Sites/HireFishFoodFeeder/WorkerZone"},
         {"only sites the bot knows nothing of",
          [] {
              FarmView v = Farm();
@@ -398,6 +411,24 @@ TEST(PlannerDecide, TakesTheMostPressingThingFirst) {
              return v;
          },
          K::Stand, P::Feed, "feed Pens/FishPond"},
+        {"a hired worker carries the fish food: the feeder's pile is his while it holds no more than a load",
+         [] {
+             FarmView v = RunningFarm();
+             v.pens = {Pond()};
+             v.feeders = {Feeder(3)};
+             v.workers = {{"Sites/FishFoodFeeder", ItemType::fishFood, {}, {}}};
+             return v;
+         },
+         K::Wait, P::None, "wait"},
+        {"a hired worker carries the fish food but it piles up: the farmer helps",
+         [] {
+             FarmView v = RunningFarm();
+             v.pens = {Pond()};
+             v.feeders = {Feeder(5)};
+             v.workers = {{"Sites/FishFoodFeeder", ItemType::fishFood, {}, {}}};
+             return v;
+         },
+         K::Stand, P::Gather, "gather Pens/FishPond/Feeder"},
         {"the cow is hungry, not the pond: the feeder's bags are not hers",
          [] {
              FarmView v = RunningFarm();
