@@ -164,8 +164,28 @@ float Animator::normalizedTime() const {
 
 // ---------------------------------------------------------------- transitions
 
-bool Animator::Holds(const AnimatorCondition& condition) const {
-    const Value* v = Find(condition.parameter);
+void Animator::ResolveTransitions() {
+    // Seeding a declared parameter adds to values_: settle those first, then take the sizes.
+    for (const AnimatorTransition& t : transitions)
+        for (const AnimatorCondition& c : t.conditions) Find(c.parameter);
+    resolved_.assign(transitions.size(), {});
+    for (size_t i = 0; i < transitions.size(); ++i) {
+        const AnimatorTransition& t = transitions[i];
+        ResolvedTransition& r = resolved_[i];
+        r.to = StateIndex(t.to);
+        if (t.from == AnimatorTransition::kAnyState) r.from = ResolvedTransition::kAnyState;
+        else if (int from = StateIndex(t.from); from >= 0) r.from = from;
+        for (const AnimatorCondition& c : t.conditions) {
+            const Value* v = Find(c.parameter);
+            r.parameters.push_back(v != nullptr ? static_cast<int>(v - values_.data()) : -1);
+        }
+    }
+    resolvedFor_ = Sizes();
+    resolvedOnce_ = true;
+}
+
+bool Animator::Holds(const AnimatorCondition& condition, int value) const {
+    const Value* v = value >= 0 ? &values_[static_cast<size_t>(value)] : nullptr;
     if (v == nullptr) return condition.mode == AnimatorConditionMode::IfNot;  // unknown reads as false
     const bool isNumber = v->type == AnimatorParameterType::Float || v->type == AnimatorParameterType::Int;
     const float number = v->type == AnimatorParameterType::Float ? v->f : static_cast<float>(v->i);
@@ -180,35 +200,37 @@ bool Animator::Holds(const AnimatorCondition& condition) const {
     return false;
 }
 
-int Animator::Eligible(const AnimatorTransition& t) {
-    int target = StateIndex(t.to);
+int Animator::Eligible(size_t index) {
+    const AnimatorTransition& t = transitions[index];
+    const ResolvedTransition& r = resolved_[index];
+    const int target = r.to;
     if (target < 0) {
         if (!Warned("state:" + t.to))
             Log::Warning("Animator on '", gameObject()->name(), "': transition to unknown state '", t.to, "'");
         return -1;
     }
-    const bool fromAny = t.from == AnimatorTransition::kAnyState;
+    const bool fromAny = r.from == ResolvedTransition::kAnyState;
     if (fromAny && target == current_ && !t.canTransitionToSelf) return -1;
     // Without conditions or an exit time a transition would be taken on every step.
     if (t.conditions.empty() && !t.hasExitTime) return -1;
     if (t.hasExitTime && normalizedTime() < t.exitTime) return -1;
-    for (const AnimatorCondition& c : t.conditions)
-        if (!Holds(c)) return -1;
+    for (size_t c = 0; c < t.conditions.size(); ++c)
+        if (!Holds(t.conditions[c], r.parameters[c])) return -1;
     return target;
 }
 
 bool Animator::TakeTransition() {
+    if (!resolvedOnce_ || Sizes() != resolvedFor_) ResolveTransitions();
     for (bool anyState : {true, false})
         for (size_t i = 0; i < transitions.size(); ++i) {
-            const AnimatorTransition& t = transitions[i];
-            if ((t.from == AnimatorTransition::kAnyState) != anyState) continue;
-            if (!anyState && t.from != stateName_) continue;
-            int target = Eligible(t);
+            const ResolvedTransition& r = resolved_[i];
+            if ((r.from == ResolvedTransition::kAnyState) != anyState) continue;
+            if (!anyState && r.from != current_) continue;
+            int target = Eligible(i);
             if (target < 0) continue;
-            for (const AnimatorCondition& c : t.conditions) {
-                const Value* v = Find(c.parameter);
-                if (v != nullptr && v->type == AnimatorParameterType::Trigger) const_cast<Value*>(v)->b = false;
-            }
+            for (int value : r.parameters)
+                if (value >= 0 && values_[static_cast<size_t>(value)].type == AnimatorParameterType::Trigger)
+                    values_[static_cast<size_t>(value)].b = false;
             Enter(target, 0);
             return true;
         }

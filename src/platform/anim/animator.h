@@ -18,6 +18,10 @@
 // warned and ignored. Reading an unknown name gives false / 0.
 //
 // The animator keeps its state and parameters while disabled and simply does not advance.
+//
+// The names the transitions use (their states and their conditions' parameters) are looked up
+// once, when the lists first step and again whenever one of them (or the parameters set so far)
+// changes its length, not on every step: a farm steps dozens of characters every frame.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -184,11 +188,26 @@ private:
     int StateIndex(std::string_view name) const;
     void EnsureState() const;
     void Enter(int index, float normalizedTime);
+    // A transition's names as indices: its states into `states`, its conditions' parameters into
+    // `values_` (-1: not known when it was looked up).
+    struct ResolvedTransition {
+        static constexpr int kAnyState = -1, kNoState = -2;
+        int from = kNoState;
+        int to = -1;
+        std::vector<int> parameters;
+    };
+    struct ResolvedSizes {
+        size_t transitions = 0, states = 0, parameters = 0, values = 0;
+        bool operator==(const ResolvedSizes&) const = default;
+    };
+    ResolvedSizes Sizes() const { return {transitions.size(), states.size(), parameters.size(), values_.size()}; }
+    void ResolveTransitions();
+
     // Takes the first transition that applies (consuming the triggers it tested); false when none.
     bool TakeTransition();
-    // The index of the state `transition` leads to if it applies now, else -1.
-    int Eligible(const AnimatorTransition& transition);
-    bool Holds(const AnimatorCondition& condition) const;
+    // The index of the state transition `index` leads to if it applies now, else -1.
+    int Eligible(size_t index);
+    bool Holds(const AnimatorCondition& condition, int value) const;
     void AdvanceClip(double clipSeconds);
     // Fires the events of the current state with times in [from, to) of one pass (`to` inclusive
     // at the end of a pass). False when a handler switched state or switched this animator off.
@@ -203,6 +222,9 @@ private:
     mutable std::string stateName_;
     mutable double stateTime_ = 0;  // seconds into the current state, counting every pass
     uint64_t serial_ = 0;           // changes when a state is entered or the animator switches off
+    std::vector<ResolvedTransition> resolved_;
+    ResolvedSizes resolvedFor_;
+    bool resolvedOnce_ = false;
 };
 
 }  // namespace engine

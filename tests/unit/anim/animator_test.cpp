@@ -385,4 +385,24 @@ TEST_F(AnimatorTest, StatesAuthoredAfterTheComponentWasAddedAreUsed) {
     EXPECT_EQ(a->currentStateName(), "B");
 }
 
+// The transitions' names are looked up once, not on every step: lists that grow after the first
+// steps, and a parameter first set after them, still count.
+TEST_F(AnimatorTest, TransitionsAndParametersAddedAfterTheFirstStepsAreUsed) {
+    Animator* a = MakeCharacter();
+    a->transitions.push_back(When("Idle", "Dance", {{AnimatorConditionMode::If, "Dance"}}));
+    Frames(2);
+    EXPECT_EQ(a->currentStateName(), "Idle") << "no state Dance yet, no parameter Dance";
+    a->states.push_back({"Dance", 1.0f, true, 1, "dance", {}});
+    Frame();
+    EXPECT_EQ(a->currentStateName(), "Idle");
+    a->SetBool("Dance", true);  // undeclared: added as it is set
+    Frame();
+    EXPECT_EQ(a->currentStateName(), "Dance");
+
+    a->transitions.push_back(When("Dance", "Wave", {{AnimatorConditionMode::If, "Run"}}));
+    a->SetBool("Run", true);
+    Frame();
+    EXPECT_EQ(a->currentStateName(), "Wave");
+}
+
 }  // namespace
