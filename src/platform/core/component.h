@@ -37,6 +37,12 @@ struct ComponentType {
     uint32_t phases = 0;
     Component* (*create)() = nullptr;
     void (*copyFields)(Component* target, const Component* source, const CopyMap& map) = nullptr;
+    uint32_t index = NextIndex();  // 0, 1, 2 ... in the order the classes are first used
+
+    static uint32_t NextIndex() {
+        static uint32_t next = 0;
+        return next++;
+    }
 };
 
 // Class name without namespaces, from the compiler's type information ("engine::BoxCollider" -> "BoxCollider").

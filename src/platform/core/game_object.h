@@ -1,5 +1,7 @@
 #pragma once
 // Scene objects: a name, tag, layer, own active flag, a transform and components, in a tree.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,10 +95,26 @@ private:
             if constexpr (std::is_final_v<T>)
                 return &c->type() == &TypeOf<T>() ? static_cast<T*>(c) : nullptr;
             else
-                return dynamic_cast<T*>(c);
+                return CastRemembered<T>(c);
         } else {
-            return dynamic_cast<T*>(c);
+            return CastRemembered<T>(c);
         }
+    }
+    // Whether a class is a T, and where its T part lies, never changes (no component class
+    // inherits virtually), so both are remembered per class: a cast to an interface walks the
+    // class's whole tree of bases, comparing their type names, and the physics asks it of every
+    // object a carrier stands in, every step.
+    template <class T> static T* CastRemembered(Component* c) {
+        constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN, kNotA = PTRDIFF_MIN + 1;
+        static std::vector<std::ptrdiff_t> offsets;  // by ComponentType::index
+        const uint32_t index = c->type().index;
+        if (index >= offsets.size()) offsets.resize(index + 1, kUnknown);
+        std::ptrdiff_t& offset = offsets[index];
+        if (offset == kUnknown) {
+            T* cast = dynamic_cast<T*>(c);
+            offset = cast == nullptr ? kNotA : reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c);
+        }
+        return offset == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
     }
     // Inside a template the root's own flag decides; in a scene, the whole chain of ancestors.
     bool VisibleToSearch() const { return membership_ == SceneMembership::Template ? activeSelf_ : activeInHierarchy_; }

@@ -255,6 +255,47 @@ TEST_F(LifecycleTest, FindByNameAndPathAndGetComponentVariants) {
     EXPECT_NE(trough->GetComponentInParent<Transform>(), nullptr);
 }
 
+// Interfaces found on components whose classes hold them at different places among their bases;
+// the lookups are remembered per class, so each is asked twice.
+struct Sells {
+    virtual ~Sells() = default;
+    virtual int Price() const = 0;
+};
+struct Counts {
+    virtual ~Counts() = default;
+    int counted = 7;
+};
+class Stall : public Component, public Sells {
+public:
+    int Price() const override { return 3; }
+};
+class Shop final : public Component, public Counts, public Sells {
+public:
+    int Price() const override { return 5; }
+};
+
+TEST_F(LifecycleTest, InterfacesAreFoundOnEveryClassThatHasThemWhereverTheyLie) {
+    GameObject* go = GameObject::Create("Market");
+    go->AddComponent<Quiet>();
+    for (int ask = 0; ask < 2; ++ask) EXPECT_EQ(go->GetComponent<Sells>(), nullptr);
+    Shop* shop = go->AddComponent<Shop>();
+    Stall* stall = go->AddComponent<Stall>();
+    for (int ask = 0; ask < 2; ++ask) {
+        Sells* first = go->GetComponent<Sells>();
+        ASSERT_EQ(first, static_cast<Sells*>(shop));
+        EXPECT_EQ(first->Price(), 5);
+        EXPECT_EQ(go->GetComponent<Counts>()->counted, 7);
+        std::vector<Sells*> all = go->GetComponents<Sells>();
+        ASSERT_EQ(all.size(), 2u);
+        EXPECT_EQ(all[1], static_cast<Sells*>(stall));
+        EXPECT_EQ(all[1]->Price(), 3);
+    }
+    GameObject* other = GameObject::Create("Stand");
+    Stall* second = other->AddComponent<Stall>();
+    EXPECT_EQ(other->GetComponent<Sells>(), static_cast<Sells*>(second)) << "another object of the same class";
+    EXPECT_EQ(other->GetComponent<Counts>(), nullptr);
+}
+
 }  // namespace
 
 namespace {
