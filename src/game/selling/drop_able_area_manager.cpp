@@ -12,8 +12,9 @@ bool CanDropInto(IDropArea& area, ProductScript::Type itemType) { return !area.i
 bool CustomersMayWaitAt(IDropArea& area, ProductScript::Type itemType) {
     return Accepts(area, itemType) && !area.CanGenerateCash() && area.ServesCustomers();
 }
+// The type first: every waiting customer asks this of every area, every frame.
 bool CanPickFrom(IDropArea& area, ProductScript::Type itemType) {
-    return area.HasItem() && CustomersMayWaitAt(area, itemType);
+    return CustomersMayWaitAt(area, itemType) && area.HasItem();
 }
 
 }  // namespace
