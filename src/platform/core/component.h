@@ -66,6 +66,9 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationQuit() {}
+    // A designer's edit (the inspector, a scenario's `set`) has just set one of its fields while it
+    // runs: a component that took what it shows from its fields at start-up shows the new value.
+    virtual void OnValidate() {}
 
     GameObject* gameObject() const { return owner_; }
     Transform* transform() const;

@@ -49,6 +49,7 @@ std::string EditField(Object* target, std::string_view field, const Json& value,
                     info->loadField(component, field, before[std::string(field)], ctx, at, at, info->name);
                 throw;
             }
+            component->OnValidate();
         } else {
             return "nothing to edit";
         }

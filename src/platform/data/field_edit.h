@@ -1,7 +1,8 @@
 #pragma once
 // Setting one field of a live object as a scene file would set it: the value is read and checked by
 // the same rules as the file's, references name live objects ("@Farm/Pen") and templates
-// ("template:Cow"). A value the rules refuse changes nothing and the loader's message says why.
+// ("template:Cow"). A value the rules refuse changes nothing and the loader's message says why; a
+// value taken is told to the component (Component::OnValidate), so what it shows follows.
 // Scenario scripts (`set`) and the inspector edit through this.
 //
 //   std::string why = EditField(rack, "capacity", Json(4), registry);   // "" when taken

@@ -153,6 +153,8 @@ public:
     float rate = 0.5f;
     std::vector<int> prices{10, 20, 30};
     std::string id = "x";
+    int validated = 0;  // edits told to it
+    void OnValidate() override { ++validated; }
     template <class V> static void Describe(V& v) {
         Component::Describe(v);
         v.Field("maxLevel", &Rules::maxLevel, AtLeast(1), AtMost(10));

@@ -1,6 +1,6 @@
 // Editing a live object's field (scenario `set`, the inspector) goes through the scene files'
 // rules: a good value is taken, a bad one refused with the loader's message and the field keeps
-// what it held.
+// what it held. Only a taken value is told to the component.
 #include <gtest/gtest.h>
 
 #include "data_fixture.h"
@@ -41,6 +41,7 @@ TEST_F(FieldEdit, TakesGoodValuesAndRefusesBadOnesWithTheLoadersMessage) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(EditField(c.target, c.field, ParseJson(c.value, "v"), registry), c.problem) << c.what;
+    EXPECT_EQ(rules->validated, 1) << "told of the one value it took, not of the refused ones";
     EXPECT_EQ(rules->maxLevel, 7);  // the refused values left the taken one
     EXPECT_EQ(rules->prices, (std::vector<int>{10, 20, 30}));
     EXPECT_EQ(kinds->feeder.get(), roots[1]->GetComponent<Feeder>());
