@@ -48,6 +48,10 @@ public:
 
     void Awake() override;
     void Start() override;
+    // A designer edited the price: the zone shows it.
+    void OnValidate() override {
+        if (animalUnlockTrigger) animalUnlockTrigger->TakePrice(unlockAmount);
+    }
 
     void Init();
     void CheckUnlocking();

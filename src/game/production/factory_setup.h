@@ -34,6 +34,10 @@ public:
     void SetLevelno(int32_t value) const;
 
     void Start() override;
+    // A designer edited the price: the zone shows it.
+    void OnValidate() override {
+        if (_cashUnlockSystem) _cashUnlockSystem->TakePrice(unlockAmount);
+    }
 
     void EnableFactory(bool value);
     // The panel's choices.

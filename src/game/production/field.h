@@ -27,6 +27,10 @@ public:
 
     void Start() override;
     virtual void Init() {}
+    // A designer edited the price: the zone shows it.
+    void OnValidate() override {
+        if (_cashUnlockSystem) _cashUnlockSystem->TakePrice(unlockAmount);
+    }
     void EnableSelectionCanvas(bool value);
 
     template <class V> static void Describe(V& v) {

@@ -91,10 +91,22 @@ void CashUnlockSystem::Init() {
     CheckUnlocking();
     SetPriceText();
     if (unlocked && _unlockingDependencies) _unlockingDependencies->OnUnlocked();
+    _initialised = true;
 }
 
-// A designer changed the zone's price in its file while the farm ran: a zone still being paid
-// takes the new price at once, and what was paid stays paid.
+void CashUnlockSystem::OnValidate() {
+    if (!_initialised) return;  // Init seeds and shows whatever the price is by then
+    TakeEditedPrice();
+    SetPriceText();
+}
+
+void CashUnlockSystem::TakePrice(int32_t price) {
+    unlockAmount = price;
+    OnValidate();
+}
+
+// A designer changed the zone's price (in its file, or live) while the farm ran: a zone still being
+// paid takes the new price at once, and what was paid stays paid.
 void CashUnlockSystem::TakeEditedPrice() {
     const int32_t full = UnlockAmountFirstTime();
     if (full == unlockAmount || PrefStore::GetInt(SavedKeys::Unlock(MyId()), 0) == 1) return;

@@ -49,10 +49,14 @@ public:
     void FixedUpdate() override;
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;
+    // A designer edited the price: a zone still being paid takes it at once.
+    void OnValidate() override;
 
     void SetValue(int32_t id, int32_t amount, bool onRv);
     // Repeat-safe: run by the owner and by the zone's own start-up.
     void Init();
+    // The owner's price (a designer edited it on the owner): taken as an edit of the zone's own.
+    void TakePrice(int32_t price);
     void CheckType();
     void CheckUnlocking();
     bool IsUnlocked() const { return unlocked; }
@@ -102,6 +106,7 @@ private:
     engine::Ref<UnlockingDependencies> _unlockingDependencies;
     engine::Ref<UnlockCashAnimation> _unlockCashAnimation;
     bool oneTimeTrigger = false;  // a failure was already counted during this stay
+    bool _initialised = false;    // its saved price is seeded and shown
     PayInTransfer _transfer;
     engine::Tween _tempFillAdTween;
 };

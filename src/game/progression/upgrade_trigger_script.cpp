@@ -1,5 +1,6 @@
 #include "game/progression/upgrade_trigger_script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,6 +12,7 @@
 #include "game/progression/upgrades_manager.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
+#include "platform/data/hot_reload.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/pref_store.h"
 
@@ -57,8 +59,37 @@ void UpgradeTriggerScript::Init() {
     if (PrefStore::GetInt(seeded, 0) == 0) {
         PrefStore::SetInt(seeded, 1);
         SetAmount();
+    } else if (engine::HotReload::ActiveSceneReloaded()) {
+        TakeEditedPrice();
     }
     SetPriceText();
+    _initialised = true;
+}
+
+void UpgradeTriggerScript::OnValidate() {
+    if (!_initialised) return;  // Init seeds and shows whatever the price is by then
+    TakeEditedPrice();
+    SetPriceText();
+}
+
+int32_t UpgradeTriggerScript::FullPriceAt(int32_t level) const {
+    int32_t price = unlockAmount;
+    for (int32_t l = _unlockAmountLevel; l < level; ++l) {
+        const int32_t next = NextPrice(price);
+        if (next == price) break;  // 0, 1 and the largest int stay where they are: a saved level can be huge
+        price = next;
+    }
+    return price;
+}
+
+// A designer changed the station's price (in its file, or live) while the farm ran: the level being
+// paid for takes its price under the new rule at once, and what was paid stays paid.
+void UpgradeTriggerScript::TakeEditedPrice() {
+    const int32_t full = FullPriceAt(Level());
+    if (full == FirstPrice()) return;
+    const int32_t paid = FirstPrice() - Price();
+    SetFirstPrice(full);
+    SetPrice(std::max(0, full - paid));
 }
 
 void UpgradeTriggerScript::SetAmount() {
@@ -85,6 +116,7 @@ void UpgradeTriggerScript::Upgraded() {
     SetFirstPrice(next);
     unlockAmount = next;
     PrefStore::SetInt(SavedKeys::StationLevel(KeyPart()), Level() + 1);
+    _unlockAmountLevel = Level();
     _inTrigger = false;  // the next level is paid only after stepping off and on again
     SetPriceText();
     if (_unlockingDependencies) _unlockingDependencies->OnUnlockActions();

@@ -49,6 +49,8 @@ public:
     void FixedUpdate() override;
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;
+    // A designer edited the price: a station still being paid takes it at once.
+    void OnValidate() override;
 
     // Repeat-safe: the factory site calls it again after setting ID.
     void Init();
@@ -80,10 +82,15 @@ public:
 private:
     void SetPrice(int32_t price);
     void SetFirstPrice(int32_t price);
+    // The full price of `level` as `unlockAmount` rules it (each level half as dear again).
+    int32_t FullPriceAt(int32_t level) const;
+    void TakeEditedPrice();
     void PayIn();
     void StartTransfer(int32_t cash, int32_t price);
 
     bool _inTrigger = false;
+    bool _initialised = false;       // its saved price is seeded and shown
+    int32_t _unlockAmountLevel = 0;  // the level whose full price `unlockAmount` is
     engine::Ref<UnlockingDependencies> _unlockingDependencies;
     engine::Ref<UnlockCashAnimation> _unlockCashAnimation;
     PayInTransfer _transfer;

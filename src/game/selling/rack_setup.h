@@ -51,6 +51,10 @@ public:
     void SetLevelNo(int32_t value) const;
 
     void Start() override;
+    // A designer edited the price: the zone shows it.
+    void OnValidate() override {
+        if (_cashUnlockSystem) _cashUnlockSystem->TakePrice(unlockAmount);
+    }
 
     void SetRenders();
     void EnableRack(bool value);

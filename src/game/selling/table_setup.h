@@ -26,6 +26,10 @@ public:
     void SetLevelno(int32_t value) const;
 
     void Start() override;
+    // A designer edited the price: the zone shows it.
+    void OnValidate() override {
+        if (_cashUnlockSystem) _cashUnlockSystem->TakePrice(unlockAmount);
+    }
 
     void EnableTable(bool value);
     void SelectTable(int32_t id);
