@@ -9,6 +9,7 @@
 #include "game/selling/truck_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/data/hot_reload.h"
 #include "platform/prefs/pref_store.h"
 #include "sdk/monetization/ad_manager.h"
 
@@ -26,7 +27,8 @@ void StartRewards() {
 
 void GameManager::Awake() {
     instance = this;
-    if (isPlayerPrefClear) engine::PrefStore::DeleteAll();
+    // A designer's reload (--watch) keeps the saved game, whatever the switch says.
+    if (isPlayerPrefClear && !engine::HotReload::ActiveSceneReloaded()) engine::PrefStore::DeleteAll();
 }
 
 void GameManager::Start() {
@@ -34,8 +36,11 @@ void GameManager::Start() {
     AdManager::StartTimerAd();
     AdManager::ShowBanner();
     StartRewards();
-    // Guidance shows only in the first level scene ever started on this device.
-    if (engine::PrefStore::GetInt(SavedKeys::kOneTime, 0) != 0) {
+    // Guidance shows only in the first level scene ever started on this device; a designer's
+    // reload of that scene carries on with its guidance.
+    if (!engine::HotReload::ActiveSceneReloaded())
+        guidedStart_ = engine::PrefStore::GetInt(SavedKeys::kOneTime, 0) == 0;
+    if (!guidedStart_) {
         if (OnBoardingController::instance)
             OnBoardingController::instance->DisableAllOnboarding();
         else

@@ -1,6 +1,7 @@
 #pragma once
 // The level scene's start-up: resets the level state, starts the economy and the HUD, then the
-// background ad calls, and switches onboarding off after the first level scene ever played.
+// background ad calls, and switches onboarding off after the first level scene ever played. A
+// designer's reload (--watch) of the scene is the same level start carried on.
 #include <cstdint>
 
 #include "platform/core/component.h"
@@ -35,6 +36,10 @@ public:
         v.Field("isPlayerPrefClear", &GameManager::isPlayerPrefClear);
         v.State("gameState", &GameManager::gameState);
     }
+
+private:
+    // This run's level start was the first ever on the device (a reload keeps what it was).
+    static inline bool guidedStart_ = false;
 };
 
 // Marks the cash scene; nothing reads it.

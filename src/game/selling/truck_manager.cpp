@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
+#include "platform/data/hot_reload.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/pref_store.h"
 
@@ -28,7 +29,19 @@ void ShowTheBay(bool value) {
 }  // namespace
 
 void TruckManager::Init() {
-    if (FirstTruckState() == 1) AddNewTruck();
+    if (FirstTruckState() != 1) return;
+    // A designer's reload (--watch) is no level start: the truck stands at the bay as it stood.
+    if (engine::HotReload::ActiveSceneReloaded())
+        StandAtTheBay();
+    else
+        AddNewTruck();
+}
+
+void TruckManager::StandAtTheBay() {
+    TruckScript* truck = MakeTruck(engine::Quaternion::identity());
+    if (truck == nullptr || !reachedPos) return;
+    truck->transform()->SetPosition(reachedPos->position());
+    truck->EnableDemand();
 }
 
 void TruckManager::AddFirstTruck() {

@@ -1,7 +1,8 @@
 #pragma once
 // The cycle of trucks at a farm's loading bay: one truck at or on its way to the bay at a time.
 // The farm's first truck comes once, with a short camera cut-scene, when the first animal product
-// is ready ("FirstTruckUnlock" + farm); from then on every level start brings one at once. When a
+// is ready ("FirstTruckUnlock" + farm); from then on every level start brings one at once (a
+// designer's reload puts it at the bay, open, without the drive). When a
 // loader has emptied his stack into the truck (or filled it) the truck drives off and the next one
 // follows; every bundle of cash paid on the farm bounces the waiting truck.
 //
@@ -71,6 +72,7 @@ public:
 
 private:
     TruckScript* MakeTruck(engine::Quaternion rotation);
+    void StandAtTheBay();
     engine::Routine FirstTruck();
     engine::Routine Departure(float delay);
 };
