@@ -145,8 +145,8 @@ bool DesktopSession::Frame() {
     }
     ++p.frame;
     FollowFramebuffer(p.window);
-    FeedKeys(p.window);
     if (p.overlay) p.overlay->BeforeFrame();
+    FeedKeys(p.window, p.overlay && p.overlay->typing());
     if (p.options.beforeFrame) p.options.beforeFrame(p.frame);
     Clock::time_point now = Clock::now();
     float real = std::chrono::duration<float>(now - p.last).count();

@@ -23,6 +23,8 @@ public:
     // Over the drawn frame, into the window's back buffer.
     virtual void Draw(const FrameStats& stats) = 0;
     virtual bool open() const = 0;
+    // Whether it takes the keyboard now (a text field being typed into): the keys steer nothing.
+    virtual bool typing() const = 0;
     virtual void SetOpen(bool open) = 0;
     // Selects the object at this path (found once it is there, so it may come with a later scene).
     virtual void Select(const std::string& path) = 0;

@@ -43,7 +43,12 @@ void ConnectWindowToEngine(Window& window, Background& background) {
     window.events.focused = [&background](bool focused) { background.SetFocused(focused); };
 }
 
-void FeedKeys(const Window& window) { engine::InputFeed::SetKeyAxes(window.KeyAxisHorizontal(), window.KeyAxisVertical()); }
+void FeedKeys(const Window& window, bool typing) {
+    if (typing)
+        engine::InputFeed::SetKeyAxes(0, 0);
+    else
+        engine::InputFeed::SetKeyAxes(window.KeyAxisHorizontal(), window.KeyAxisVertical());
+}
 
 void FollowFramebuffer(const Window& window) {
     int w = window.framebufferWidth(), h = window.framebufferHeight();

@@ -24,8 +24,8 @@ private:
 
 // Wires the window's events to the engine; `background` follows the window's minimise and focus.
 void ConnectWindowToEngine(Window& window, Background& background);
-// Once a frame, before the engine steps.
-void FeedKeys(const Window& window);
+// Once a frame, before the engine steps; while `typing` (into the inspector) the keys steer nothing.
+void FeedKeys(const Window& window, bool typing);
 // The platform's screen takes the framebuffer's size, except while the window is minimised (0 x 0).
 void FollowFramebuffer(const Window& window);
 

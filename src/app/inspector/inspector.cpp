@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -40,9 +41,9 @@ const ImVec4 kRed{1.0f, 0.45f, 0.4f, 1};
 const ImVec4 kGreen{0.55f, 0.95f, 0.55f, 1};
 constexpr float kClickSlop = 6;  // pixels a press may move and still be a click
 
-class Inspector final : public desktop::FrameOverlay {
+class Panel final : public Inspector {
 public:
-    explicit Inspector(desktop::Window& window) : window_(window) {
+    explicit Panel(desktop::Window& window) : window_(window) {
         IMGUI_CHECKVERSION();
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
@@ -54,20 +55,38 @@ public:
         ImGui_ImplOpenGL3_Init("#version 330");
         WrapPointer();
     }
-    ~Inspector() override {
+    ~Panel() override {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplGlfw_Shutdown();
         ImGui::DestroyContext();
     }
-    Inspector(const Inspector&) = delete;
-    Inspector& operator=(const Inspector&) = delete;
+    Panel(const Panel&) = delete;
+    Panel& operator=(const Panel&) = delete;
 
     bool open() const override { return open_; }
+    bool typing() const override { return open_ && ImGui::GetIO().WantTextInput; }
     void SetOpen(bool open) override { open_ = open; }
     void Select(const std::string& path) override {
         selected_ = nullptr;
         selectedPath_ = path;
         reveal_ = true;
+    }
+
+    bool PanelBox(Box& box) const override {
+        if (!panelBox_) return false;
+        box = *panelBox_;
+        return true;
+    }
+    std::string selection() const override { return selectedPath_; }
+    bool FieldBox(const std::string& group, const std::string& field, Box& box) const override {
+        auto found = fieldBoxes_.find(group + "." + field);
+        if (found == fieldBoxes_.end()) return false;
+        box = found->second;
+        return true;
+    }
+    std::string Refusal(const std::string& group, const std::string& field) const override {
+        auto found = problems_.find(group + "." + field);
+        return found != problems_.end() ? found->second : std::string();
     }
 
     void BeforeFrame() override {
@@ -81,7 +100,9 @@ public:
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
         ImGui::NewFrame();
-        if (open_) Panel(stats);
+        fieldBoxes_.clear();
+        panelBox_.reset();
+        if (open_) DrawPanel(stats);
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     }
@@ -124,7 +145,7 @@ private:
         return loader ? &loader->registry() : nullptr;
     }
 
-    void Panel(const desktop::FrameStats& stats) {
+    void DrawPanel(const desktop::FrameStats& stats) {
         const ImGuiIO& io = ImGui::GetIO();
         ImGui::SetNextWindowPos({8, 8}, ImGuiCond_FirstUseEver);
         ImGui::SetNextWindowSize({io.DisplaySize.x * 0.62f, io.DisplaySize.y * 0.72f}, ImGuiCond_FirstUseEver);
@@ -132,6 +153,8 @@ private:
             ImGui::End();
             return;
         }
+        const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+        panelBox_ = Box{at.x, at.y, at.x + size.x, at.y + size.y};
         // A picture drawn between scripted frames has no frame time of its own.
         if (stats.frameSeconds > 0)
             ImGui::Text("frame %.1f ms   draw calls %d   %s", stats.frameSeconds * 1000, stats.drawCalls,
@@ -226,6 +249,8 @@ private:
             std::string text = draft != drafts_.end() ? draft->second : JsonText(value);
             ImGui::SetNextItemWidth(-ImGui::GetFontSize() * 9);
             bool entered = ImGui::InputText(field.c_str(), &text, ImGuiInputTextFlags_EnterReturnsTrue);
+            fieldBoxes_[key] = {ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y, ImGui::GetItemRectMax().x,
+                                ImGui::GetItemRectMax().y};
             if (ImGui::IsItemActive())
                 drafts_[key] = text;
             else if (!entered)
@@ -330,14 +355,14 @@ private:
     std::map<std::string, std::string> drafts_;              // text being typed, by field
     std::map<std::string, std::string> problems_;            // the last refusal, by field
     std::map<std::string, std::vector<EditedField>> edits_;  // taken edits not yet written, by object path
+    std::map<std::string, Box> fieldBoxes_;                  // where this frame drew each field
+    std::optional<Box> panelBox_;                            // where this frame drew the panel
     std::string writeStatus_;
     bool writeFailed_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<desktop::FrameOverlay> MakeInspector(desktop::Window& window) {
-    return std::make_unique<Inspector>(window);
-}
+std::unique_ptr<Inspector> MakeInspector(desktop::Window& window) { return std::make_unique<Panel>(window); }
 
 }  // namespace inspector
