@@ -102,7 +102,11 @@ void CounterScript::Update() {
     if (_timeTargetString.empty()) return;
     Clock::TimePoint now = Clock::Now();
     // A saved end that no longer reads counts as run out: a lock never lasts for good.
-    Clock::TimePoint end = ParseLockEnd(_timeTargetString).value_or(now);
+    if (_timeTargetString != parsedText_) {
+        parsedText_ = _timeTargetString;
+        parsedEnd_ = ParseLockEnd(parsedText_);
+    }
+    Clock::TimePoint end = parsedEnd_.value_or(now);
     bool over = now >= end;
     if (_freeCashButton) _freeCashButton->interactable = over;
     if (over) {
@@ -113,8 +117,10 @@ void CounterScript::Update() {
     auto left = std::chrono::ceil<std::chrono::seconds>(end - now).count();
     if (_timeText) {
         _timeText->gameObject()->SetActive(true);
-        _timeText->text = engine::Format::TwoDigits(left / 3600) + ":" + engine::Format::TwoDigits(left / 60 % 60) + ":" +
-                          engine::Format::TwoDigits(left % 60);
+        if (left != shownSeconds_)
+            _timeText->text = engine::Format::TwoDigits(left / 3600) + ":" + engine::Format::TwoDigits(left / 60 % 60) +
+                              ":" + engine::Format::TwoDigits(left % 60);
+        shownSeconds_ = left;
     }
 }
 

@@ -64,4 +64,9 @@ private:
     static int32_t RewardAmount();
 
     engine::Event<>::Token startToken_ = 0, hideToken_ = 0;
+    // Update reads the lock's end every frame: the text is parsed again only when it changed, and
+    // the label written only when the whole seconds left did.
+    std::string parsedText_;
+    std::optional<engine::WallClock::TimePoint> parsedEnd_;
+    int64_t shownSeconds_ = -1;
 };

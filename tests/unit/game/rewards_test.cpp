@@ -504,6 +504,16 @@ TEST_F(DailyCashTest, ALockOfFourHoursCountsDownAndUnlocksAtItsEnd) {
     Seconds(1);
     EXPECT_EQ(daily->_timeText->text, "03:59:59");
     EXPECT_FALSE(daily->_freeCashButton->interactable);
+    WallClock::Set(At("2026-12-25T10:00:01") + std::chrono::milliseconds(500));
+    Frame();
+    EXPECT_EQ(daily->_timeText->text, "03:59:59") << "whole seconds left, rounded up";
+    WallClock::Set(At("2026-12-25T10:00:02"));
+    Frame();
+    EXPECT_EQ(daily->_timeText->text, "03:59:58");
+    daily->_timeTargetString = "2026-12-25T12:00:00Z";  // a lock's end read anew (its text changed)
+    Frame();
+    EXPECT_EQ(daily->_timeText->text, "01:59:58");
+    daily->_timeTargetString = "2026-12-25T14:00:00Z";
     WallClock::Set(At("2026-12-25T14:00:01"));
     Frame();
     EXPECT_TRUE(Ready());
