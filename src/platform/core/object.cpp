@@ -2,11 +2,6 @@
 
 namespace engine {
 
-std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 stays empty so a zero id never resolves
-    return slots;
-}
-
 std::vector<uint32_t>& ObjectTable::FreeList() {
     static std::vector<uint32_t> free;
     return free;

@@ -34,7 +34,11 @@ private:
         Object* object = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Slot>& Slots();
+    // Inline: every Ref's read goes through here.
+    static std::vector<Slot>& Slots() {
+        static std::vector<Slot> slots(1);  // slot 0 stays empty so a zero id never resolves
+        return slots;
+    }
     static std::vector<uint32_t>& FreeList();
 };
 
