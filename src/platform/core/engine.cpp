@@ -29,6 +29,7 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent, Sce
     go->membership_ = parent ? parent->gameObject()->membership_ : membership;
     go->registryIndex_ = objects_.size();
     objects_.push_back(std::move(object));
+    ListName(go);
     ++objectCount_;
     auto* transform = new Transform();
     go->transform_ = transform;
@@ -63,21 +64,54 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     return Engine::Get().CreateObject(name, parent, SceneMembership::Scene);
 }
 
+void GameObject::SetName(std::string name) {
+    if (name == name_) return;
+    Engine& engine = Engine::Get();
+    engine.UnlistName(this);
+    name_ = std::move(name);
+    engine.ListName(this);
+}
+
+void Engine::ListName(GameObject* object) {
+    std::vector<GameObject*>& list = named_[object->name_];
+    object->nameSlot_ = list.size();
+    list.push_back(object);
+}
+
+void Engine::UnlistName(GameObject* object) {
+    auto it = named_.find(object->name_);
+    if (it == named_.end()) return;
+    std::vector<GameObject*>& list = it->second;
+    list[object->nameSlot_] = list.back();
+    list[object->nameSlot_]->nameSlot_ = object->nameSlot_;
+    list.pop_back();
+    if (list.empty()) named_.erase(it);
+}
+
+const std::vector<GameObject*>& Engine::ObjectsNamed(const std::string& name) const {
+    static const std::vector<GameObject*> none;
+    auto it = named_.find(name);
+    return it == named_.end() ? none : it->second;
+}
+
 GameObject* GameObject::Find(const std::string& nameOrPath) {
+    const bool rooted = nameOrPath.starts_with('/');
+    const std::string rest = rooted ? nameOrPath.substr(1) : nameOrPath;
+    const size_t slash = rest.find('/');
+    const bool isPath = rooted || slash != std::string::npos;
+    // The one a walk over every object in registry order would meet first: for a path, the first
+    // active root of the path's first name that holds the rest of it.
     GameObject* found = nullptr;
-    bool isPath = nameOrPath.find('/') != std::string::npos;
-    Engine::Get().ForEachObject([&](GameObject* o) {
-        if (found || !o->activeInHierarchy_ || o->destroyPending_) return;
-        if (!isPath) {
-            if (o->name_ == nameOrPath) found = o;
-        } else if (o->transform_->parent_ == nullptr) {
-            std::string rest = nameOrPath[0] == '/' ? nameOrPath.substr(1) : nameOrPath;
-            size_t slash = rest.find('/');
-            if (rest.substr(0, slash) != o->name_) return;
-            Transform* t = slash == std::string::npos ? o->transform_ : o->transform_->Find(rest.substr(slash + 1));
-            if (t && t->gameObject()->activeInHierarchy_) found = t->gameObject();
+    size_t foundAt = 0;
+    for (GameObject* o : Engine::Get().ObjectsNamed(isPath ? rest.substr(0, slash) : nameOrPath)) {
+        if (!o->activeInHierarchy_ || o->destroyPending_ || (found && foundAt < o->registryIndex_)) continue;
+        if (isPath && o->transform_->parent_ != nullptr) continue;
+        Transform* t = !isPath || slash == std::string::npos ? o->transform_ : o->transform_->Find(rest.substr(slash + 1));
+        if (t && t->gameObject()->activeInHierarchy_) {
+            found = t->gameObject();
+            foundAt = o->registryIndex_;
         }
-    });
+    }
     return found;
 }
 
@@ -250,7 +284,7 @@ GameObject* Engine::Copy(const GameObject* original, Transform* parent, const Po
     std::vector<std::pair<const Component*, Component*>> pairs;
     GameObject* root = CopyTree(original, parent, map, pairs);
     for (auto& [source, target] : pairs) source->type_->copyFields(target, source, map);
-    root->name_ += "(Clone)";
+    root->SetName(root->name_ + "(Clone)");
     // Placed before it wakes, so Awake and OnEnable see where it stands.
     if (pose) root->transform_->SetPositionAndRotation(pose->position, pose->rotation);
     root->transform_->MarkDirty();
@@ -313,6 +347,7 @@ void Engine::DestroyNow(GameObject* object) {
 
 void Engine::FreeObject(GameObject* object) {
     size_t index = object->registryIndex_;
+    UnlistName(object);
     deadEntries_ = true;
     --objectCount_;
     objects_[index].reset();
@@ -547,6 +582,7 @@ void Engine::Reset() {
         for (GameObject* root : Roots(m))
             if (ObjectTable::Lookup(root->id())) DestroyNow(root);
     objects_.clear();
+    named_.clear();
     objectCount_ = 0;
     fixedUpdate_.clear();
     update_.clear();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <queue>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/events.h"
@@ -78,6 +79,8 @@ public:
             if (o) f(o.get());
     }
     std::vector<GameObject*> Roots(SceneMembership membership) const;
+    // Every object with this name, templates and inactive ones included, in no particular order.
+    const std::vector<GameObject*>& ObjectsNamed(const std::string& name) const;
     size_t ObjectCount() const { return objectCount_; }
 
     // Runs `request` at the end of the frame, after the deferred destroys (e.g. a scene switch).
@@ -131,6 +134,9 @@ private:
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* c);
     void FreeObject(GameObject* object);
+    // The objects by name, so a search by name does not walk every object.
+    void ListName(GameObject* object);
+    void UnlistName(GameObject* object);
     struct Pose {
         Vector3 position;
         Quaternion rotation;
@@ -148,6 +154,7 @@ private:
     void Compact(std::vector<Entry>& list);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::unordered_map<std::string, std::vector<GameObject*>> named_;
     size_t objectCount_ = 0;
     std::vector<Entry> fixedUpdate_, update_, lateUpdate_, startQueue_;
     std::vector<Entry> destroyComponents_;

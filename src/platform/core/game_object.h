@@ -24,7 +24,7 @@ public:
     static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
@@ -148,6 +148,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;  // [0] is the transform
     uint32_t componentPhases_ = 0;
     size_t registryIndex_ = 0;
+    size_t nameSlot_ = 0;  // where it stands in the engine's list of objects with its name
 };
 
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }

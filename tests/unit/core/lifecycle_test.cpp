@@ -255,6 +255,51 @@ TEST_F(LifecycleTest, FindByNameAndPathAndGetComponentVariants) {
     EXPECT_NE(trough->GetComponentInParent<Transform>(), nullptr);
 }
 
+// Find meets objects as a walk over all of them in creation order would: the first active one of
+// the name, after renames, destroys (and the registry closing up behind them) and deactivation.
+TEST_F(LifecycleTest, FindByNameGivesTheFirstActiveOneAfterRenamesAndDestroys) {
+    GameObject* first = GameObject::Create("Cow");
+    GameObject* second = GameObject::Create("Cow");
+    GameObject* barn = GameObject::Create("Barn");
+    GameObject* inBarn = GameObject::Create("Cow", barn->transform());
+    GameObject* otherBarn = GameObject::Create("Barn");
+    GameObject* inOtherBarn = GameObject::Create("Stall", otherBarn->transform());
+    EXPECT_EQ(GameObject::Find("Cow"), first);
+    first->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Cow"), second);
+    second->SetName("Bull");
+    EXPECT_EQ(GameObject::Find("Cow"), inBarn);
+    EXPECT_EQ(GameObject::Find("Bull"), second);
+    first->SetActive(true);
+    EXPECT_EQ(GameObject::Find("Cow"), first);
+    Destroy(first);
+    EXPECT_EQ(GameObject::Find("Cow"), inBarn) << "one being destroyed is not found";
+    Frame();
+    EXPECT_EQ(GameObject::Find("Cow"), inBarn);
+    GameObject* late = GameObject::Create("Cow");
+    second->SetName("Cow");  // renamed back: it still stands before the later ones
+    EXPECT_EQ(GameObject::Find("Cow"), second);
+    second->SetName("Bull");
+    barn->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Cow"), late);
+    EXPECT_EQ(GameObject::Find("Bull"), second);
+    EXPECT_EQ(GameObject::Find("Horse"), nullptr);
+    // A path starts at the first active root of its first name that holds the rest.
+    EXPECT_EQ(GameObject::Find("Barn/Stall"), inOtherBarn);
+    EXPECT_EQ(GameObject::Find("/Barn"), otherBarn);
+    barn->SetActive(true);
+    EXPECT_EQ(GameObject::Find("/Barn"), barn);
+    EXPECT_EQ(GameObject::Find("Barn/Cow"), inBarn);
+    EXPECT_EQ(GameObject::Find("Barn/Stall"), inOtherBarn);
+    EXPECT_EQ(GameObject::Find("Cow/Barn"), nullptr) << "no root of that name holds it";
+    GameObject* copy = Instantiate(barn);
+    EXPECT_EQ(GameObject::Find("Barn(Clone)"), copy);
+    EXPECT_EQ(GameObject::Find("Barn(Clone)/Cow"), copy->transform()->GetChild(0)->gameObject());
+    Destroy(copy);
+    Frame();
+    EXPECT_EQ(GameObject::Find("Barn(Clone)"), nullptr);
+}
+
 // Interfaces found on components whose classes hold them at different places among their bases;
 // the lookups are remembered per class, so each is asked twice.
 struct Sells {
