@@ -5,7 +5,8 @@
 // display the benchmark is skipped with a note. A second farm frame carries a lawn of about 50,000
 // grass blades from the game's own scan (GrassShaper, GrassGPUInstancing), and the scan is timed;
 // the blades "drawn" are those of the chunks in view less the far ones thinned out, the culled
-// shapes count the others.
+// shapes count the others. Last, the real farm 0: its level scene on the fixed saved game of a full
+// farm (every station bought), drawn as the game's window draws it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,13 +19,23 @@
 #include "app/desktop/window.h"
 #include "app/desktop/window_bridge.h"
 #include "common/report.h"
+#include "common/saved_game.h"
+#include "game/core/loading_overlays.h"
 #include "game/decor/grass.h"
+#include "game/game_components.h"
 #include "platform/anim/animator.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/data/asset_source.h"
+#include "platform/data/assets.h"
+#include "platform/data/scene_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -123,7 +134,8 @@ Desktop* OpenDesktop() {
         }
         if (!d->window.Open(kWidth, kHeight, false, "bench", d->error)) return d;
         d->window.SetVsync(false);
-        if (!d->renderer.Init({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", std::string(FARM_ASSET_DIR) + "/pictures"},
+        if (!d->renderer.Init({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", std::string(FARM_ASSET_DIR) + "/pictures",
+                               std::string(FARM_ASSET_DIR) + "/models"},
                               d->error))
             return d;
         desktop::FollowFramebuffer(d->window);
@@ -257,6 +269,97 @@ void BM_RenderFarmFrameWithGrass(benchmark::State& state) {
     Engine::Get().Reset();
 }
 BENCHMARK(BM_RenderFarmFrameWithGrass)->Unit(benchmark::kMillisecond);
+
+// ---- the real farm 0
+
+constexpr int kFarmZeroScene = 2;
+constexpr double kFarmStartUpSeconds = 2;  // every station's Start, the animals and customers under way
+constexpr double kLongestStartUpSeconds = 30;
+
+// The start loading bar or the round wipe, which cover the screen while a level starts.
+bool LoadingCoversTheFarm() {
+    const UILoading* bar = UILoading::instance.get();
+    if (bar != nullptr && bar->onStartLoading && bar->onStartLoading->activeInHierarchy()) return true;
+    const UiLoadingRounded* wipe = UiLoadingRounded::instance.get();
+    return wipe != nullptr && wipe->loadingImage && wipe->loadingImage->activeInHierarchy() &&
+           wipe->loadingImage->transform()->localScale().x > 0;
+}
+
+// Farm 0's level scene on the full farm's saved game, played for its first seconds and until its
+// loading overlays are gone.
+std::string LoadFullFarmZero() {
+    Engine::Get().Reset();
+    Log::SetMinimumLevel(LogLevel::Error);
+    PrefStore::UseInMemory();
+    try {
+        bench::LoadFullFarmZeroSave(FARM_SOURCE_DIR);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    auto assets = std::make_shared<DirectoryAssets>(std::filesystem::path(FARM_SOURCE_DIR) / "assets");
+    Assets::Use(assets);
+    if (LoadResult configured = SceneManager::Configure(GameRegistry(), assets); !configured) return configured.error;
+    Random::InitState(1);
+    UILoading::onceloading = true;  // as in a fresh process, whose first level scene uncovers itself
+    if (LoadResult loaded = SceneManager::LoadSceneNow(kFarmZeroScene); !loaded) return loaded.error;
+    while (Time::timeAsDouble() < kFarmStartUpSeconds || LoadingCoversTheFarm()) {
+        if (Time::timeAsDouble() > kLongestStartUpSeconds) return "farm 0's loading overlay never went";
+        Engine::Get().Step(Engine::kHeadlessFrame);
+    }
+    return {};
+}
+
+// One frame of the farm drawn and finished by the GL at the renderer's samples per pixel; the game
+// steps a frame between draws (not timed), so the animals, customers and tweens move as in play.
+void BM_RenderFarmZeroFrame(benchmark::State& state) {
+    Desktop* d = OpenDesktop();
+    if (!d->ok) {
+        state.SkipWithError(d->error.c_str());
+        return;
+    }
+    if (std::string error = LoadFullFarmZero(); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration submit{}, finish{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        Engine::Get().Step(Engine::kHeadlessFrame);
+        state.ResumeTiming();
+        Clock::time_point start = Clock::now();
+        d->view->Draw(kWidth, kHeight);
+        Clock::time_point submitted = Clock::now();
+        glFinish();
+        submit += submitted - start;
+        finish += Clock::now() - submitted;
+    }
+    auto perFrameMs = [&state](Clock::duration total) {
+        return std::chrono::duration<double, std::milli>(total).count() / double(state.iterations());
+    };
+    state.counters["submit_ms"] = perFrameMs(submit);
+    state.counters["raster_ms"] = perFrameMs(finish);
+    state.counters["draw_calls"] = d->renderer.drawCalls();
+    state.counters["samples"] = d->renderer.samples();
+    state.counters["shapes"] = d->view->counts().shapes;
+    state.counters["triangles"] = double(d->renderer.triangles());
+    state.counters["culled"] = d->renderer.culledShapes();
+    Engine::Get().Reset();
+    PrefStore::Close();
+}
+BENCHMARK(BM_RenderFarmZeroFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+bench::Summary farmZeroSummary([](const bench::Results& r) {
+    constexpr const char* kName = "BM_RenderFarmZeroFrame/min_time:2.000";  // as Google Benchmark names it
+    if (!r.Has(kName)) return;
+    bench::Figure("render_frame_ms_farm", r.NanosPerIteration(kName) / 1e6, "ms");
+    bench::Figure("draw_calls_farm", r.Counter(kName, "draw_calls"), "calls");
+    bench::Figure("render_farm_samples", r.Counter(kName, "samples"), "samples per pixel");
+    bench::Figure("render_farm_submit_ms", r.Counter(kName, "submit_ms"), "ms");
+    bench::Figure("render_farm_raster_ms", r.Counter(kName, "raster_ms"), "ms");
+    bench::Figure("render_farm_shapes", r.Counter(kName, "shapes"), "shapes");
+    bench::Figure("render_farm_triangles", r.Counter(kName, "triangles"), "triangles");
+});
 
 bench::Summary grassSummary([](const bench::Results& r) {
     if (r.Has("BM_RebuildGrass")) {

@@ -22,15 +22,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/autoplay/bot.h"
 #include "common/report.h"
+#include "common/saved_game.h"
 #include "common/scratch_dir.h"
 #include "game/game_components.h"
 #include "game/selling/customer.h"
@@ -62,20 +61,6 @@ constexpr int kCustomers = 30;
 constexpr const char* kBusyKeys[] = {"unlock_FactoryZone10", "unlock_RackZone10", "unlock_WorkerZone10",
                                      "unlock_WorkerZone20", "unlock_WorkerZone30"};
 
-// Writes the fixed saved game into the store.
-void LoadSavedGame() {
-    const std::filesystem::path file = std::filesystem::path(FARM_SOURCE_DIR) / "bench/game/full_farm0_prefs.json";
-    std::ifstream in(file);
-    const nlohmann::json entries = nlohmann::json::parse(in);
-    for (const auto& entry : entries) {
-        const std::string key = entry.at("key");
-        const std::string type = entry.at("type");
-        if (type == "int") PrefStore::SetInt(key, entry.at("value").get<std::int32_t>());
-        else if (type == "float") PrefStore::SetFloat(key, entry.at("value").get<float>());
-        else PrefStore::SetString(key, entry.at("value").get<std::string>());
-    }
-}
-
 double ThreadCpuMicros() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -106,7 +91,7 @@ RunStats PlayOnce(const std::shared_ptr<DirectoryAssets>& assets, bool busy) {
     bench::ScratchDir dir;
     Engine::Get().Reset();
     PrefStore::Open(dir.path());
-    LoadSavedGame();
+    bench::LoadFullFarmZeroSave(FARM_SOURCE_DIR);
     if (busy)
         for (const char* key : kBusyKeys) PrefStore::SetInt(key, 1);
     if (busy) PrefStore::SetInt("MyLevelNo_IceCreamRack10", 0);
