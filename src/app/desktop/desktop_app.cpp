@@ -3,9 +3,11 @@
 #include <charconv>
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <thread>
 
+#include "app/desktop/frame_stats_log.h"
 #include "app/desktop/frame_view.h"
 #include "app/desktop/openal_output.h"
 #include "app/desktop/renderer.h"
@@ -72,10 +74,22 @@ struct DesktopSession::Parts {
     Background background;
     std::unique_ptr<FrameOverlay> overlay;  // the inspector, drawn over the game; null: none
     FrameStats stats;
+    // --stats: the last frame's figures wait for the next frame's start, which ends its time.
+    FrameStatsLog statsLog;
+    std::optional<FrameSample> lastFrame;
+    Clock::time_point lastFrameBegan;
     bool timed = false;
     int frame = 0;
     bool closed = false;
     Clock::time_point start, last;
+
+    void EndLastFrame(Clock::time_point now) {
+        if (!lastFrame) return;
+        lastFrame->frameMs = std::chrono::duration<double, std::milli>(now - lastFrameBegan).count();
+        if (auto line = statsLog.Add(*lastFrame, std::chrono::duration<double>(now - start).count()))
+            std::cout << *line << std::endl;
+        lastFrame.reset();
+    }
 };
 
 DesktopSession::DesktopSession() = default;
@@ -120,10 +134,13 @@ bool DesktopSession::Open(const DesktopOptions& options, const std::function<voi
 
 bool DesktopSession::Frame() {
     Parts& p = *parts_;
+    double drawMs = 0;
     auto draw = [&] {
         int w = p.window.framebufferWidth(), h = p.window.framebufferHeight();
         if (w <= 0 || h <= 0) return;
+        Clock::time_point began = Clock::now();
         p.view.Draw(w, h);
+        drawMs = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
         p.stats.drawCalls = p.renderer.drawCalls();
         if (p.overlay) p.overlay->Draw(p.stats);
     };
@@ -152,8 +169,14 @@ bool DesktopSession::Frame() {
     float real = std::chrono::duration<float>(now - p.last).count();
     p.last = now;
     p.stats.frameSeconds = real;
+    p.EndLastFrame(now);
     engine::Engine::Get().Step(p.options.frameSeconds > 0 ? p.options.frameSeconds : real);
+    const double stepMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
     draw();
+    if (p.options.stats) {
+        p.lastFrame = FrameSample{0, stepMs, drawMs, p.stats.drawCalls};
+        p.lastFrameBegan = now;
+    }
     bool lastFrame =
         (p.options.frames >= 0 && p.frame >= p.options.frames) ||
         (p.options.seconds >= 0 && std::chrono::duration<float>(Clock::now() - p.start).count() >= p.options.seconds);
@@ -166,6 +189,10 @@ bool DesktopSession::paced() const { return !parts_->timed; }
 
 int DesktopSession::Finish() {
     Parts& p = *parts_;
+    if (p.options.stats) {
+        p.EndLastFrame(Clock::now());
+        if (std::string summary = p.statsLog.Summary(); !summary.empty()) std::cout << summary << std::endl;
+    }
     int status = 0;
     std::string error;
     if (!p.options.screenshotPath.empty()) {

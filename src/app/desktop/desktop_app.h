@@ -21,6 +21,7 @@ struct DesktopOptions {
     float frameSeconds = 0;
     std::string fontPath;        // empty: DejaVu Sans Bold
     int samples = 4;             // per pixel, for smooth edges (1: none, the cheapest frames)
+    bool stats = false;          // print frame time and draw calls each second and at the end
     std::string generatedAssets;  // the build's pictures/ and sounds/; empty: found beside the binary
     // Called before each frame's step with the frame's number from 1 (scripted input, autoplay).
     std::function<void(int frame)> beforeFrame;

@@ -251,6 +251,7 @@ int Main(int argc, const char* const* argv) {
     if (!options.headless && !windowed)
         std::cerr << "farmstead: " << (options.scriptFile.empty() ? "no display" : "a script runs") << ": running headless\n";
     if (!windowed && screenshot) return Refuse("--screenshot needs a window (a display)");
+    if (!windowed && options.window.stats) return Refuse("--stats needs a window (a display): it measures drawn frames");
 
 #ifdef FARM_INSPECTOR
     options.window.overlay = inspector::MakeInspector;

@@ -47,6 +47,7 @@ std::string Usage(const std::string& program) {
            "  --screenshot FILE  write the last frame of a windowed run (--frames/--seconds) as PNG;\n"
            "                 with --script, the frame where the script leaves the game\n"
            "  --samples N    samples per pixel for smooth edges (default 4; 1: none, the cheapest frames)\n"
+           "  --stats        print the window's frame time and draw calls each second and at the end\n"
            "  --font FILE    the font of the window's texts (default DejaVu Sans Bold)\n"
            "  every flag's value may follow it (--scene 2) or be joined to it with '=' (--scene=2)\n"
            "exit codes: 0 ok, 1 a scenario expectation failed, 2 usage, data or I/O error\n";
@@ -152,6 +153,8 @@ std::string ParseOptions(int argc, const char* const* argv, Options& out) {
             if (!takesValue(error)) return error;
             if (value.empty()) return std::string(flag) + " needs a non-empty value";
             (flag == "--screenshot" ? out.window.screenshotPath : out.window.fontPath) = value;
+        } else if (flag == "--stats" && !inlineValue) {
+            out.window.stats = true;
         } else if (flag == "--samples") {
             if (!takesValue(error)) return error;
             if (!ParseNumber(value, out.window.samples) || out.window.samples < 1 || out.window.samples > 16)
