@@ -532,6 +532,42 @@ Builder MilkBarCounter() {
 
 }  // namespace
 
+// Farm 2's animals.
+const Material kFleeceCurl{"FleeceCurl", 0.9f, 0.88f, 0.84f};
+const Material kHiveWood{"HiveWood", 0.55f, 0.4f, 0.27f};
+const Material kHoneycomb{"Honeycomb", 0.95f, 0.72f, 0.18f};
+const Material kHiveRoof{"HiveRoof", 0.4f, 0.28f, 0.22f};
+
+// A sheep's fleece and face, on the object her shapes stood on (her legs and shears stay shapes):
+// the fleece in the body shape's colour, curls over the back and a dark face with ears.
+Builder SheepBody() {
+    Builder b;
+    b.Add(MeshKind::Sphere, kCoat, {0, 0.95f, 0}, {1.1f, 0.85f, 1.5f})
+        .Add(MeshKind::Sphere, kFleeceCurl, {-0.25f, 1.3f, 0.3f}, {0.4f, 0.3f, 0.4f})
+        .Add(MeshKind::Sphere, kFleeceCurl, {0.25f, 1.3f, -0.1f}, {0.4f, 0.3f, 0.4f})
+        .Add(MeshKind::Sphere, kFleeceCurl, {0, 1.32f, 0.55f}, {0.38f, 0.28f, 0.38f})
+        .Add(MeshKind::Sphere, kBlack, {0, 1.15f, -0.85f}, {0.45f, 0.45f, 0.55f})
+        .Add(MeshKind::Sphere, kCoat, {0, 1.42f, -0.78f}, {0.34f, 0.2f, 0.3f})
+        .Add(MeshKind::Box, kBlack, {-0.3f, 1.3f, -0.8f}, {0.22f, 0.08f, 0.12f}, {0, 0, -20})
+        .Add(MeshKind::Box, kBlack, {0.3f, 1.3f, -0.8f}, {0.22f, 0.08f, 0.12f}, {0, 0, 20})
+        .Add(MeshKind::Sphere, kTrim, {-0.12f, 1.22f, -1.08f}, {0.07f, 0.07f, 0.04f})
+        .Add(MeshKind::Sphere, kTrim, {0.12f, 1.22f, -1.08f}, {0.07f, 0.07f, 0.04f});
+    return b;
+}
+
+// A beehive on its stand: two boxes in the hive shape's colour, a honeycomb band, a roof and the
+// bees' door at the front.
+Builder Beehive() {
+    Builder b;
+    b.Add(MeshKind::Box, kHiveWood, {0, 0.25f, 0}, {0.9f, 0.5f, 0.9f})
+        .Add(MeshKind::Box, kCoat, {0, 0.7f, 0}, {1.0f, 0.4f, 1.0f})
+        .Add(MeshKind::Box, kHoneycomb, {0, 0.92f, 0}, {1.02f, 0.05f, 1.02f})
+        .Add(MeshKind::Box, kCoat, {0, 1.12f, 0}, {1.0f, 0.4f, 1.0f})
+        .Add(MeshKind::Box, kHiveRoof, {0, 1.38f, 0}, {1.15f, 0.12f, 1.15f})
+        .Add(MeshKind::Box, kBlack, {0, 0.56f, -0.51f}, {0.4f, 0.08f, 0.02f});
+    return b;
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_models OUT_DIR\n");
@@ -561,7 +597,9 @@ int main(int argc, char** argv) {
                                                       {"FieldSquare", FieldBed(5, 5)},
                                                       {"ZoneOutline", ZoneOutline()},
                                                       {"RecycleBin", RecycleBin()},
-                                                      {"MilkBarCounter", MilkBarCounter()}};
+                                                      {"MilkBarCounter", MilkBarCounter()},
+                                                      {"SheepBody", SheepBody()},
+                                                      {"Beehive", Beehive()}};
     for (const auto& [name, builder] : models) {
         std::string path = dir + "/" + name + ".gltf";
         std::ofstream out(path);
