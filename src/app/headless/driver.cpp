@@ -115,8 +115,12 @@ int RunWindow(const Options& options) {
 constexpr double kDefaultAutoplayMinutes = 10;
 constexpr int kFirstFarmScene = 2;  // farm n is the scene with build index 2 + n
 
+// The report, with the number of farms the build has (scripts/balance judges each farm's pacing
+// and tells a farm the build lacks from one the bot never reached).
 std::string WriteReport(const std::string& path, const autoplay::Run& run) {
-    return WriteWholeFile(path, JsonText(run.Report(), 1) + '\n');
+    engine::Json report = run.Report();
+    report["farms"] = SceneManager::sceneCountInBuildSettings() - kFirstFarmScene;
+    return WriteWholeFile(path, JsonText(report, 1) + '\n');
 }
 
 // A fresh game on the asked farm, one of the level scenes the build lists: only in a store that
