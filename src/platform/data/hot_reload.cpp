@@ -27,7 +27,8 @@ struct KeptPose {
 };
 
 bool IsDataFile(const std::string& name) {
-    return (name.starts_with("scenes/") || name.starts_with("templates/")) && name.ends_with(".json");
+    return (name.starts_with("scenes/") || name.starts_with("templates/") || name.starts_with("parts/")) &&
+           name.ends_with(".json");
 }
 
 std::string FileName(const std::string& name) { return name.substr(name.rfind('/') + 1); }
@@ -155,9 +156,9 @@ void RestorePoses(const std::vector<KeptPose>& kept) {
 }  // namespace
 
 void HotReload::Start(const std::filesystem::path& assetsRoot) {
-    Start(WatchFolders(assetsRoot, {"scenes", "templates"}));
-    Log::Info("watching ", assetsRoot.string(), "/scenes and /templates for changes (", System().watcher->method(),
-              ")");
+    Start(WatchFolders(assetsRoot, {"scenes", "templates", "parts"}));
+    Log::Info("watching ", assetsRoot.string(), "/scenes, /templates and /parts for changes (",
+              System().watcher->method(), ")");
 }
 
 void HotReload::Start(std::unique_ptr<FileWatcher> watcher) {

@@ -1,5 +1,5 @@
 #pragma once
-// Hot reload of the data files (`--watch`): when a scene or template file under the assets root
+// Hot reload of the data files (`--watch`): when a scene, part or template file under the assets root
 // changes on disk, the running scene is read and built again between frames and replaces the old
 // one, as a designer saves in an editor:
 //
@@ -22,7 +22,7 @@ class FileWatcher;
 
 class HotReload {
 public:
-    // Watches scenes/ and templates/ under `assetsRoot` with the best watcher the system has.
+    // Watches scenes/, templates/ and parts/ under `assetsRoot` with the best watcher the system has.
     static void Start(const std::filesystem::path& assetsRoot);
     // With a watcher of the caller's (tests).
     static void Start(std::unique_ptr<FileWatcher> watcher);

@@ -1,6 +1,7 @@
 #include "platform/data/scene_loader.h"
 
 #include <algorithm>
+#include <deque>
 #include <initializer_list>
 #include <utility>
 
@@ -13,6 +14,9 @@
 namespace engine {
 
 namespace {
+
+std::string TemplateFile(std::string_view name) { return "templates/" + std::string(name) + ".json"; }
+std::string PartFile(std::string_view name) { return "parts/" + std::string(name) + ".json"; }
 
 GameObject* NewHolder(const std::string& name) {
     // Switched off, so a copy of it (the commit of a scene) wakes nothing until its roots are placed.
@@ -40,6 +44,7 @@ const std::initializer_list<const char*> kInstanceKeys = {"template", "name",   
                                                           "transform", "overrides", "grid", "children"};
 const char* ComponentTypeKey(const Json& component) { return component.contains("component") ? "component" : "type"; }
 
+const std::initializer_list<const char*> kIncludeKeys = {"include", "overrides"};
 const std::initializer_list<const char*> kOverrideKeys = {"path", "type", "field", "value"};
 const std::initializer_list<const char*> kGridKeys = {"rows", "columns", "spacing"};
 
@@ -57,6 +62,7 @@ public:
         : loader_(loader), holder_(holder), ctx_{file, loader.registry(), *this}, checks_{file} {}
 
     void Build(const Json& document, bool singleRoot) {
+        singleRoot_ = singleRoot;
         try {
             BuildDocument(document, singleRoot);
         } catch (const Json::exception& e) {
@@ -70,6 +76,13 @@ public:
 
 private:
     void BuildDocument(const Json& document, bool singleRoot) {
+        BuildObjectsOf(document, singleRoot, holder_->transform());
+        roots_ = ChildrenOf(holder_);
+        Fill();
+    }
+
+    // A file's {"objects": [...]}, built under `parent`.
+    void BuildObjectsOf(const Json& document, bool singleRoot, Transform* parent) {
         JsonPath root;
         if (!document.is_object()) json_read::FailExpected(ctx_, root, "an object {\"objects\": [...]}", document);
         for (const auto& [key, value] : document.items())
@@ -82,22 +95,26 @@ private:
         JsonPath objectsAt(root, "objects");
         if (singleRoot && objects->is_array() && objects->size() != 1)
             ctx_.Fail(objectsAt, "a template file holds exactly one object, this one holds " + std::to_string(objects->size()));
-        BuildList(*objects, objectsAt, holder_->transform());
-        roots_ = ChildrenOf(holder_);
-        Fill();
+        BuildList(*objects, objectsAt, parent);
     }
 
+    // Each entry keeps the file it was read from: a scene's included parts are read in its build.
     struct ComponentEntry {
         const Json* json;
+        std::string file;
         std::string pointer;
         Component* component;
         const ComponentInfo* info;
     };
+    // The overrides of a template copy (`copy`, paths from its root) or of an included part (`partRoots`,
+    // paths from one of its roots); `source` names either in messages ("template Pen", "part FarmBase").
     struct InstanceEntry {
         const Json* overrides;
+        std::string file;
         std::string pointer;
         GameObject* copy;
-        std::string templateName;
+        std::vector<GameObject*> partRoots;
+        std::string source;
     };
     struct Grid {
         int rows = 1, columns = 1;
@@ -113,7 +130,9 @@ private:
             JsonPath here(at, i);
             const Json& entry = list[i];
             if (!entry.is_object()) json_read::FailExpected(ctx_, here, "an object", entry);
-            if (entry.contains("template"))
+            if (entry.contains("include"))
+                BuildInclude(entry, here, parent);
+            else if (entry.contains("template"))
                 BuildInstance(entry, here, parent);
             else
                 BuildPlain(entry, here, parent);
@@ -179,7 +198,7 @@ private:
         if (info == nullptr) ctx_.Fail(typeAt, "unknown component type '" + name + "'");
         if (info->load == nullptr) ctx_.Fail(typeAt, "'" + name + "' is given by the object's \"transform\" entry, not as a component");
         Component* component = object->AddComponent(*info->type);
-        components_.push_back({&entry, at.Text(), component, info});
+        components_.push_back({&entry, ctx_.file, at.Text(), component, info});
     }
 
     Grid ReadGrid(const Json& entry, const JsonPath& at) {
@@ -249,8 +268,43 @@ private:
                     JsonPath childrenAt(at, "children");
                     BuildList(*children, childrenAt, copy->transform());
                 }
-                if (overrides) instances_.push_back({overrides, pointer, copy, templateName});
+                if (overrides) instances_.push_back({overrides, ctx_.file, pointer, copy, {}, "template " + templateName});
             }
+    }
+
+    // A scene part (parts/<name>.json): its objects are built where the entry stands, as if the
+    // scene wrote them there, so references between the scene and the part resolve both ways.
+    void BuildInclude(const Json& entry, const JsonPath& at, Transform* parent) {
+        JsonPath includeAt(at, "include");
+        if (singleRoot_) ctx_.Fail(includeAt, "a template cannot include a scene part (place a template instead)");
+        CheckKeys(entry, at, kIncludeKeys, "an include");
+        const std::string& name = json_read::String(entry["include"], ctx_, includeAt);
+        if (std::find(including_.begin(), including_.end(), name) != including_.end()) {
+            std::string chain;
+            for (const std::string& open : including_) chain += open + " -> ";
+            ctx_.Fail(includeAt, "include cycle: " + chain + name);
+        }
+        if (!IsSafeAssetName(PartFile(name))) ctx_.Fail(includeAt, "bad part name '" + name + "'");
+        std::optional<std::string> text = loader_.assets().Read(PartFile(name));
+        std::string partFile = loader_.assets().DisplayName(PartFile(name));
+        if (!text) ctx_.Fail(includeAt, "unknown part '" + name + "' (no file " + partFile + ")");
+        const Json& part = parts_.emplace_back(ParseJson(*text, partFile));
+
+        const std::string outerFile = ctx_.file;
+        const int before = parent->childCount();
+        including_.push_back(name);
+        ctx_.file = checks_.file = partFile;
+        BuildObjectsOf(part, false, parent);
+        ctx_.file = checks_.file = outerFile;
+        including_.pop_back();
+
+        if (auto it = entry.find("overrides"); it != entry.end()) {
+            JsonPath overridesAt(at, "overrides");
+            if (!it->is_array()) json_read::FailExpected(ctx_, overridesAt, "a list of overrides", *it);
+            std::vector<GameObject*> roots;
+            for (int i = before; i < parent->childCount(); ++i) roots.push_back(parent->GetChild(i)->gameObject());
+            instances_.push_back({&*it, ctx_.file, at.Text(), nullptr, std::move(roots), "part " + name});
+        }
     }
 
     // Stops a file (a huge grid, above all) before it builds more objects than kMaxObjectsPerFile.
@@ -277,11 +331,13 @@ private:
 
     void Fill() {
         for (const ComponentEntry& entry : components_) {
+            ctx_.file = checks_.file = entry.file;
             JsonPath at(entry.pointer);
             entry.info->load(entry.component, *entry.json, ctx_, at, entry.info->name, ComponentTypeKey(*entry.json));
             entry.info->check(entry.component, checks_, at);
         }
         for (const InstanceEntry& instance : instances_) {
+            ctx_.file = checks_.file = instance.file;
             JsonPath at(instance.pointer);
             JsonPath list(at, "overrides");
             for (size_t i = 0; i < instance.overrides->size(); ++i) {
@@ -301,18 +357,9 @@ private:
             }
         for (const char* key : {"type", "field", "value"})
             if (!entry.contains(key)) ctx_.Fail(at, std::string("an override needs \"") + key + "\"");
-        JsonPath pathAt(at, "path"), typeAt(at, "type"), fieldAt(at, "field"), valueAt(at, "value");
-        GameObject* target = instance.copy;
-        std::string where = "the root of template " + instance.templateName;
-        if (auto path = entry.find("path"); path != entry.end()) {
-            const std::string& text = json_read::String(*path, ctx_, pathAt);
-            if (!text.empty()) {
-                Transform* found = instance.copy->transform()->Find(text);
-                if (found == nullptr) ctx_.Fail(pathAt, "template " + instance.templateName + " has no object '" + text + "'");
-                target = found->gameObject();
-                where = "'" + text + "' in template " + instance.templateName;
-            }
-        }
+        JsonPath typeAt(at, "type"), fieldAt(at, "field"), valueAt(at, "value");
+        std::string where;
+        GameObject* target = OverrideTarget(instance, entry, at, where);
         const std::string& type = json_read::String(entry["type"], ctx_, typeAt);
         const std::string& field = json_read::String(entry["field"], ctx_, fieldAt);
         const Json& value = entry["value"];
@@ -332,6 +379,29 @@ private:
         info->checkField(component, field, checks_, valueAt);
     }
 
+    // The object an override's "path" names: in a template copy, from its root (the root itself
+    // when left out); in an included part, from one of the part's roots (a part has no one root).
+    GameObject* OverrideTarget(const InstanceEntry& instance, const Json& entry, const JsonPath& at, std::string& where) {
+        JsonPath pathAt(at, "path");
+        auto path = entry.find("path");
+        const std::string text = path == entry.end() ? std::string() : json_read::String(*path, ctx_, pathAt);
+        if (instance.copy == nullptr) {
+            if (text.empty()) ctx_.Fail(at, "an override of a part needs a \"path\" from one of its roots");
+            GameObject* found = FindByPath(instance.partRoots, text);
+            if (found == nullptr) ctx_.Fail(pathAt, instance.source + " has no object '" + text + "'");
+            where = "'" + text + "' in " + instance.source;
+            return found;
+        }
+        if (text.empty()) {
+            where = "the root of " + instance.source;
+            return instance.copy;
+        }
+        Transform* found = instance.copy->transform()->Find(text);
+        if (found == nullptr) ctx_.Fail(pathAt, instance.source + " has no object '" + text + "'");
+        where = "'" + text + "' in " + instance.source;
+        return found->gameObject();
+    }
+
     SceneLoader& loader_;
     GameObject* holder_;
     ReadContext ctx_;
@@ -339,10 +409,11 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<ComponentEntry> components_;
     std::vector<InstanceEntry> instances_;
+    std::deque<Json> parts_;  // the included parts' documents, which the entries point into
+    std::vector<std::string> including_;  // the parts being built, outermost first
+    bool singleRoot_ = false;
     std::int64_t created_ = 0;
 };
-
-std::string TemplateFile(std::string_view name) { return "templates/" + std::string(name) + ".json"; }
 
 }  // namespace
 

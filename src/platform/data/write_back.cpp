@@ -36,8 +36,8 @@ std::string WriteBackFields(std::string& text, const std::string& shownAs, const
     const std::string entry = EntryPointer(objectPath);
     if (!HasJsonValue(text, entry + "/name") || HasJsonValue(text, entry + "/template"))
         return shownAs + ": '" + objectPath +
-               "' is not an entry of its own in this file (placed from a template or made by a grid): edit the "
-               "template's file or the placing entry's overrides";
+               "' is not an entry of its own in this file (placed from a template, made by a grid or included from a "
+               "part): edit the template's or the part's file, or the placing entry's overrides";
     std::string edited = text;
     for (const EditedField& edit : edits) {
         std::string pointer = edit.type == "GameObject" ? entry + "/" + Step(edit.field)

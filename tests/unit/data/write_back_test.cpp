@@ -78,8 +78,8 @@ TEST_F(WriteBack, RefusesObjectsTheFileDoesNotWriteAsEntries) {
         std::string text = kScene;
         EXPECT_EQ(WriteBackFields(text, "f", path, {{"Rules", "maxLevel", Json(1)}}),
                   std::string("f: '") + path +
-                      "' is not an entry of its own in this file (placed from a template or made by a grid): edit the "
-                      "template's file or the placing entry's overrides");
+                      "' is not an entry of its own in this file (placed from a template, made by a grid or included "
+                      "from a part): edit the template's or the part's file, or the placing entry's overrides");
         EXPECT_EQ(text, kScene);
     }
 }
