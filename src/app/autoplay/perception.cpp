@@ -516,10 +516,17 @@ void Perception::LookAtFactories(FarmView& view) {
         seen.name = NameOf(site->gameObject());
         seen.yields = MakesOf(*machine);
         seen.products = static_cast<int>(machine->generatedItems.size());
-        if (SpotOf(machine->factoryOutTrigger->gameObject(), seen.spot)) {
-            seen.trough = seen.spot;
-            view.pens.push_back(std::move(seen));
+        if (!SpotOf(machine->factoryOutTrigger->gameObject(), seen.spot)) continue;
+        seen.trough = seen.spot;
+        // One that takes bundles (flowers) is fed as a pen is: its input pad is its trough.
+        const FactoryInTrigger* input = machine->factoryInTrigger.get();
+        if (input != nullptr && ProductScript::IsBundleType(input->type) && input->isActiveAndEnabled() &&
+            SpotOf(input->gameObject(), seen.trough)) {
+            seen.eats = {input->type};
+            seen.food = static_cast<int>(std::count_if(input->items.begin(), input->items.end(), [](const auto& i) { return bool(i); }));
+            seen.foodCapacity = input->SlotCount();
         }
+        view.pens.push_back(std::move(seen));
     }
 }
 
@@ -545,6 +552,8 @@ void Perception::LookAtOutlets(FarmView& view) {
         if (!truck && (area->CanGenerateCash() ||
                        (kind != DropAreaType::rack && kind != DropAreaType::table && kind != DropAreaType::Factory)))
             continue;
+        // A factory's pad for bundles is its trough (LookAtFactories), not a place for products.
+        if (kind == DropAreaType::Factory && ProductScript::IsBundleType(area->GetAreaType())) continue;
         OutletView seen;
         seen.name = NameOf(area->gameObject());
         seen.accepts = area->GetAreaType();

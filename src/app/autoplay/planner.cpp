@@ -165,8 +165,11 @@ int Planner::Usefulness(const FarmView& view, const ZoneView& zone) {
             return 3;
         }
         case Station::Factory: {
-            // Its inputs are products a pen makes; its output needs an outlet to pay.
-            bool fed = std::any_of(zone.input.begin(), zone.input.end(), produced);
+            // Its inputs are products a pen makes (or bundles a field grows); its output needs an
+            // outlet to pay.
+            bool fed = std::any_of(zone.input.begin(), zone.input.end(), [&](ItemType input) {
+                return ProductScript::IsBundleType(input) ? foodAtHand(input) : produced(input);
+            });
             if (!produced(zone.output)) return !fed ? 3 : AnyOutletTakes(view, zone.output) ? 0 : 1;
             return fed ? 2 : 3;
         }
@@ -292,6 +295,9 @@ Intent Planner::Plan(const FarmView& view) {
                      "buy " + zone->name);
     Intent intent;
     if (Upgrading(view, intent)) return intent;
+    // With empty hands a chain that stands idle (a trough and a spot both empty) is fed before
+    // more is fetched: on a farm of two chains the busy one would otherwise keep him from the other.
+    if (view.farmer.products.empty() && ChainIdle(view) && FeedOrGather(view, intent)) return intent;
     if (StockOrFetch(view, intent) || CollectCash(view, intent) || FeedOrGather(view, intent) || ThrowAway(view, intent))
         return intent;
     const ZoneView* next = NextZone(view);
@@ -487,6 +493,11 @@ bool Planner::CollectCash(const FarmView& view, Intent& out) {
     return true;
 }
 
+bool Planner::ChainIdle(const FarmView& view) {
+    return std::any_of(view.pens.begin(), view.pens.end(),
+                       [](const PenView& p) { return p.foodCapacity > 0 && p.food == 0 && p.products == 0; });
+}
+
 // Bundles: gather for the hungriest pen until the stack or its trough would be full, then feed.
 bool Planner::FeedOrGather(const FarmView& view, Intent& out) {
     bool cutterKeptAway = false;
@@ -509,12 +520,15 @@ bool Planner::Gather(const FarmView& view, Intent& out, bool& cutterKeptAway) {
                std::any_of(view.looseBundles.begin(), view.looseBundles.end(), [&p](const ItemView& i) { return p.Eats(i.type); });
     };
     // Among troughs equally empty (hens that eat as fast as they are fed) the one whose food is
-    // ready comes first, so a pond beside its full feeder gets its turn.
+    // ready comes first, so a pond beside its full feeder gets its turn; then the one with fewer
+    // products waiting on its spot, so a factory fed from the same field as a pen is fed too.
     auto hungriest = [&](auto accepts) -> const PenView* {
         const PenView* found = nullptr;
         auto fill = [](const PenView& p) { return static_cast<float>(p.food) / static_cast<float>(p.foodCapacity); };
         auto before = [&](const PenView& a, const PenView& b) {
-            return fill(a) < fill(b) || (fill(a) == fill(b) && ready(a) && !ready(b));
+            if (fill(a) != fill(b)) return fill(a) < fill(b);
+            if (ready(a) != ready(b)) return ready(a);
+            return a.products < b.products;
         };
         for (const PenView& pen : view.pens)
             if (pen.foodCapacity > 0 && accepts(pen) && (found == nullptr || before(pen, *found))) found = &pen;
@@ -525,7 +539,12 @@ bool Planner::Gather(const FarmView& view, Intent& out, bool& cutterKeptAway) {
         return p.food < p.foodCapacity && !farmer.bundles.empty() && p.Eats(farmer.bundles.back()) &&
                !Blocked("feed " + p.name, view.time);
     });
-    const PenView* needy = hungriest([&](const PenView& p) { return p.food + heldFor(p) < p.foodCapacity; });
+    // A pen nothing on the farm grows for (a hive beside a field of lush grass) waits: another
+    // one is fed meanwhile.
+    auto obtainable = [&](const PenView& p) {
+        return ready(p) || std::any_of(view.fields.begin(), view.fields.end(), [&p](const FieldView& f) { return p.Eats(f.yields); });
+    };
+    const PenView* needy = hungriest([&](const PenView& p) { return p.food + heldFor(p) < p.foodCapacity && obtainable(p); });
 
     if (farmer.BundleRoom() && needy != nullptr) {
         const ItemView* bundle = nullptr;
