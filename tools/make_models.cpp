@@ -406,6 +406,132 @@ Builder Fish() {
     return b;
 }
 
+namespace {
+
+// Adds a part and its mirror image across the model's middle (x to -x), as the two sides of most
+// of our solids are.
+void AddPair(Builder& b, MeshKind kind, const Material& material, Vector3 at, Vector3 size, Vector3 turn = {}) {
+    b.Add(kind, material, at, size, turn).Add(kind, material, {-at.x, at.y, at.z}, size, {turn.x, -turn.y, -turn.z});
+}
+
+const Material kFurrow{"Furrow", 0.42f, 0.3f, 0.17f};
+
+// A pen's trough, 1.6 long, 0.7 wide and 0.35 high on the object's origin: plank walls in the
+// trough shape's colour round a dark inside, two iron bands and the skids it stands on. The
+// food it holds shows as a heap just over its rim.
+Builder Trough() {
+    Builder b;
+    const float w = 1.6f, d = 0.7f, h = 0.35f;
+    b.Add(MeshKind::Box, kDark, {0, 0.12f, 0}, {w - 0.1f, 0.04f, d - 0.1f});
+    for (float z : {-d / 2 + 0.03f, d / 2 - 0.03f}) b.Add(MeshKind::Box, kCoat, {0, h / 2 + 0.03f, z}, {w, h - 0.06f, 0.06f});
+    AddPair(b, MeshKind::Box, kCoat, {w / 2 - 0.03f, h / 2 + 0.03f, 0}, {0.06f, h - 0.06f, d});
+    AddPair(b, MeshKind::Box, kSteel, {w / 2 - 0.35f, h / 2 + 0.03f, 0}, {0.05f, h - 0.05f, d + 0.02f});
+    AddPair(b, MeshKind::Box, kWood, {w / 2 - 0.2f, 0.03f, 0}, {0.14f, 0.06f, d + 0.08f});
+    return b;
+}
+
+// The ice-cream machine, 2.4 wide, 2.2 high and 1.8 deep on the object's origin, its mouth towards
+// -z over the conveyor: a body in the machine shape's colour on a steel plinth, a window and a
+// lamp beside the mouth, the milk hopper on its right, a chimney, and a big cone on its roof.
+Builder IceCreamMachine() {
+    Builder b;
+    b.Add(MeshKind::Box, kSteel, {0, 0.06f, 0}, {2.5f, 0.12f, 1.9f})
+        .Add(MeshKind::Box, kCoat, {0, 1.1f, 0}, {2.4f, 2.0f, 1.8f})
+        .Add(MeshKind::Box, kTrim, {0, 2.15f, 0}, {2.5f, 0.1f, 1.9f})
+        .Add(MeshKind::Box, kBlack, {0, 0.5f, -0.91f}, {1.0f, 0.6f, 0.04f})
+        .Add(MeshKind::Box, kSteel, {0, 0.84f, -0.93f}, {1.16f, 0.08f, 0.06f})
+        .Add(MeshKind::Box, kGlass, {-0.6f, 1.5f, -0.92f}, {0.6f, 0.45f, 0.03f})
+        .Add(MeshKind::Sphere, kLamp, {0.6f, 1.5f, -0.92f}, {0.22f, 0.22f, 0.06f})
+        .Add(MeshKind::Box, kSteel, {1.3f, 1.0f, 0}, {0.2f, 0.5f, 0.7f})
+        .Add(MeshKind::Cylinder, kSteel, {0.7f, 2.5f, 0.45f}, {0.34f, 0.7f, 0.34f})
+        .Add(MeshKind::Cone, kHay, {-0.85f, 2.55f, 0.3f}, {0.55f, 0.7f, 0.55f}, {180, 0, 0})
+        .Add(MeshKind::Sphere, kPink, {-0.85f, 2.98f, 0.3f}, {0.6f, 0.52f, 0.6f})
+        .Add(MeshKind::Sphere, kComb, {-0.85f, 3.27f, 0.3f}, {0.14f, 0.14f, 0.14f});
+    return b;
+}
+
+// The machine's conveyor, 0.8 wide and 0.5 high, running 2.9 from z -0.8 to 2.1 of the object
+// (the machine's mouth to the output table): a frame in the conveyor shape's colour on legs, steel
+// side rails and end rollers, and a dark belt with slats.
+Builder Conveyor() {
+    Builder b;
+    const float from = -0.8f, length = 2.9f, mid = from + length / 2;
+    b.Add(MeshKind::Box, kCoat, {0, 0.33f, mid}, {0.7f, 0.14f, length - 0.1f})
+        .Add(MeshKind::Box, kBlack, {0, 0.48f, mid}, {0.64f, 0.04f, length});
+    AddPair(b, MeshKind::Box, kSteel, {0.37f, 0.45f, mid}, {0.06f, 0.16f, length});
+    for (float z : {from + 0.06f, from + length - 0.06f})
+        b.Add(MeshKind::Cylinder, kSteel, {0, 0.44f, z}, {0.12f, 0.7f, 0.12f}, {0, 0, 90});
+    for (float z = from + 0.2f; z < from + length - 0.1f; z += 0.36f)
+        b.Add(MeshKind::Box, kSteel, {0, 0.505f, z}, {0.62f, 0.012f, 0.04f});
+    for (float z : {from + 0.2f, mid, from + length - 0.2f}) AddPair(b, MeshKind::Box, kCoat, {0.3f, 0.14f, z}, {0.08f, 0.28f, 0.08f});
+    return b;
+}
+
+// A field's bed `width` by `depth` on the object's origin: soil in the soil shape's colour,
+// darker furrows along its length, and a low board round it.
+Builder FieldBed(float width, float depth) {
+    Builder b;
+    b.Add(MeshKind::Box, kCoat, {0, 0, 0}, {width, 0.02f, depth});
+    for (float x = -width / 2 + 0.5f; x < width / 2 - 0.2f; x += 1.0f)
+        b.Add(MeshKind::Box, kFurrow, {x, 0.02f, 0}, {0.3f, 0.04f, depth - 0.3f});
+    for (float z : {-depth / 2 - 0.05f, depth / 2 + 0.05f}) b.Add(MeshKind::Box, kWood, {0, 0.06f, z}, {width + 0.2f, 0.12f, 0.1f});
+    AddPair(b, MeshKind::Box, kWood, {width / 2 + 0.05f, 0.06f, 0}, {0.1f, 0.12f, depth});
+    return b;
+}
+
+// A pay-in zone's dashed outline round its 2.6 pad, in the outline shape's colour: five dashes a
+// side and a square at each corner.
+Builder ZoneOutline() {
+    Builder b;
+    const float half = 1.3f;
+    for (float along : {-1.04f, -0.52f, 0.0f, 0.52f, 1.04f}) {
+        AddPair(b, MeshKind::Box, kCoat, {half, 0, along}, {0.08f, 0.03f, 0.34f});
+        b.Add(MeshKind::Box, kCoat, {along, 0, half}, {0.34f, 0.03f, 0.08f}).Add(MeshKind::Box, kCoat, {along, 0, -half}, {0.34f, 0.03f, 0.08f});
+    }
+    for (float z : {-half, half}) AddPair(b, MeshKind::Box, kCoat, {half, 0, z}, {0.12f, 0.03f, 0.12f});
+    return b;
+}
+
+// The recycle bin, 1.2 across and 1.3 high on the object's origin: a drum in the bin shape's
+// colour with two steel hoops, a rim round its dark mouth, and the recycling mark, three white
+// arrows chasing round a triangle, on its front (-z, towards the camera).
+Builder RecycleBin() {
+    Builder b;
+    b.Add(MeshKind::Cylinder, kCoat, {0, 0.62f, 0}, {1.2f, 1.24f, 1.2f})
+        .Add(MeshKind::Cylinder, kTrim, {0, 1.27f, 0}, {1.28f, 0.06f, 1.28f})
+        .Add(MeshKind::Cylinder, kBlack, {0, 1.301f, 0}, {1.04f, 0.01f, 1.04f});
+    for (float y : {0.3f, 0.95f}) b.Add(MeshKind::Cylinder, kSteel, {0, y, 0}, {1.22f, 0.05f, 1.22f});
+    for (int i = 0; i < 3; ++i) {
+        float a = float(i) * 2.0944f, x = 0.17f * std::sin(a), y = 0.62f + 0.17f * std::cos(a);
+        b.Add(MeshKind::Box, kTrim, {x, y, -0.61f}, {0.26f, 0.06f, 0.02f}, {0, 0, float(i) * 120 + 90})
+            .Add(MeshKind::Cone, kTrim, {x * 1.7f, 0.62f + (y - 0.62f) * 1.7f, -0.61f}, {0.1f, 0.1f, 0.02f}, {0, 0, float(i) * 120 - 30});
+    }
+    return b;
+}
+
+const Material kMilkBlue{"MilkBlue", 0.27f, 0.53f, 0.85f};
+const Material kCream{"Cream", 0.96f, 0.87f, 0.7f};
+
+// The milk bar's counter, 3 long, 1.1 high and 0.9 deep on the object's origin, served from +z and
+// bought from -z: a body in the counter shape's colour faced with upright planks towards the
+// customers, a dark kick plate, a cream top and a blue and white striped band under its front edge.
+Builder MilkBarCounter() {
+    Builder b;
+    const float w = 3, h = 1.1f, d = 0.9f;
+    b.Add(MeshKind::Box, kCoat, {0, h / 2, 0}, {w, h, d})
+        .Add(MeshKind::Box, kCream, {0, h + 0.06f, 0}, {w + 0.2f, 0.12f, d + 0.2f})
+        .Add(MeshKind::Box, kDark, {0, 0.06f, -d / 2 - 0.01f}, {w, 0.12f, 0.04f});
+    const int planks = 10, stripes = 12;
+    for (int i = 0; i < planks; ++i)
+        b.Add(MeshKind::Box, kPlank, {-w / 2 + w * (float(i) + 0.5f) / planks, 0.5f, -d / 2 - 0.015f}, {w / planks - 0.04f, 0.72f, 0.03f});
+    for (int i = 0; i < stripes; ++i)
+        b.Add(MeshKind::Box, i % 2 == 0 ? kMilkBlue : kTrim, {-w / 2 + w * (float(i) + 0.5f) / stripes, h - 0.06f, -d / 2 - 0.03f},
+              {w / stripes, 0.14f, 0.04f});
+    return b;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_models OUT_DIR\n");
@@ -427,7 +553,15 @@ int main(int argc, char** argv) {
                                                       {"Truck", Truck()},
                                                       {"Fish", Fish()},
                                                       {"FarmhandBody", FarmhandBody()},
-                                                      {"FarmhandCap", FarmhandCap()}};
+                                                      {"FarmhandCap", FarmhandCap()},
+                                                      {"Trough", Trough()},
+                                                      {"IceCreamMachine", IceCreamMachine()},
+                                                      {"Conveyor", Conveyor()},
+                                                      {"FieldLong", FieldBed(3.6f, 6.4f)},
+                                                      {"FieldSquare", FieldBed(5, 5)},
+                                                      {"ZoneOutline", ZoneOutline()},
+                                                      {"RecycleBin", RecycleBin()},
+                                                      {"MilkBarCounter", MilkBarCounter()}};
     for (const auto& [name, builder] : models) {
         std::string path = dir + "/" + name + ".gltf";
         std::ofstream out(path);

@@ -13,7 +13,7 @@ public:
 
     // Draws the engine's current state into the back buffer of a `width` x `height` framebuffer.
     void Draw(int width, int height) {
-        const engine::Camera* camera = scene_.Draw(width, height, ui_.TopPanels(height));
+        const engine::Camera* camera = scene_.Draw(width, height, ui_.HudRects(height));
         ui_.Draw(camera, height);
         renderer_.EndFrame();
     }

@@ -14,6 +14,7 @@
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
 #include "platform/visual/graphics.h"
 #include "platform/visual/line_renderer.h"
@@ -130,7 +131,7 @@ PixelRect BlockBounds(const TextBlock& block, const std::function<float(const st
 
 }  // namespace
 
-const engine::Camera* SceneView::Draw(int width, int height, const std::vector<PixelRect>& covered) {
+const engine::Camera* SceneView::Draw(int width, int height, const std::vector<PixelRect>& hud) {
     width_ = width;
     height_ = height;
     counts_ = {};
@@ -150,7 +151,7 @@ const engine::Camera* SceneView::Draw(int width, int height, const std::vector<P
     });
     for (const engine::InstancedMesh& batch : engine::Graphics::InstancedMeshes()) DrawInstanced(batch);
     renderer_.SetLight(light_);
-    DrawLabels(covered);
+    DrawLabels(hud);
     return camera;
 }
 
@@ -223,7 +224,9 @@ void SceneView::DrawObject(const engine::GameObject& object) {
             DrawLine(*static_cast<const engine::LineRenderer*>(c));
         } else if (type == typeid(engine::RichTextLabel)) {
             const auto* label = static_cast<const engine::RichTextLabel*>(c);
-            if (label->isWorldSpace()) labels_.push_back({label, Vector3::Dot(object.transform()->position() - eye_.position, eye_.forward)});
+            if (label->isWorldSpace())
+                labels_.push_back({label, Vector3::Dot(object.transform()->position() - eye_.position, eye_.forward),
+                                   IsFigure(engine::StripRichText(label->text))});
         } else if (type == typeid(engine::Model)) {
             model = static_cast<const engine::Model*>(c);
         } else if (type == typeid(engine::DirectionalLight) && !haveLight_) {
@@ -396,18 +399,20 @@ void SceneView::DrawInstanced(const engine::InstancedMesh& batch) {
     }
 }
 
-void SceneView::DrawLabels(const std::vector<PixelRect>& covered) {
-    // Placed nearest first, so a label slid under a panel or in from an edge gives way to a nearer
-    // one; drawn farthest first, so nearer ones cover the rest.
-    std::sort(labels_.begin(), labels_.end(), [](const Label& a, const Label& b) { return a.depth < b.depth; });
-    const PixelRect screen{0, 0, float(width_), float(height_)};
+void SceneView::DrawLabels(const std::vector<PixelRect>& hud) {
+    // Laid out figures first, then captions, each nearest first, so a price keeps its place and a
+    // caption or a farther label steps out of its way; drawn in the reverse order.
+    std::sort(labels_.begin(), labels_.end(), [](const Label& a, const Label& b) {
+        return a.figure != b.figure ? a.figure : a.depth < b.depth;
+    });
     const float minPixels = MinLabelPixels(height_);
-    struct Placed {
+    struct Laid {
         const engine::RichTextLabel* label;
-        Frame2D frame;
+        float unit;  // pixels per label unit
+        float anchorX, anchorY;  // where its anchor would stand
         PixelRect box;
     };
-    std::vector<Placed> placed;
+    std::vector<Laid> laid;
     for (const Label& entry : labels_) {
         const engine::RichTextLabel& label = *entry.label;
         const engine::Transform* t = label.transform();
@@ -422,24 +427,25 @@ void SceneView::DrawLabels(const std::vector<PixelRect>& covered) {
         TextBlock block = LayOutText(label.runs(), label.fontSize, {0, 0}, label.alignment, 0, measure);
         if (block.runs.empty()) continue;
         PixelRect local = BlockBounds(block, measure);
-        PixelRect box{ox + local.x0 * unit, oy + local.y0 * unit, ox + local.x1 * unit, oy + local.y1 * unit};
-        float fromX = box.x0, fromY = box.y0;
-        bool moved = false;
-        if (!PlaceLabel(box, screen, covered, &moved)) continue;
-        if (moved && std::any_of(placed.begin(), placed.end(), [&](const Placed& o) { return o.box.Overlaps(box); })) continue;
-        // Upright and facing the screen whichever way the label's object turns.
-        placed.push_back({&label, Frame2D{ox + box.x0 - fromX, oy + box.y0 - fromY, unit, 0, 0, unit}, box});
+        laid.push_back({&label, unit, ox, oy, {ox + local.x0 * unit, oy + local.y0 * unit, ox + local.x1 * unit, oy + local.y1 * unit}});
     }
-    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+    std::vector<PixelRect> boxes;
+    for (const Laid& l : laid) boxes.push_back(l.box);
+    std::vector<LabelSpot> spots = PlaceLabels(boxes, {0, 0, float(width_), float(height_)}, hud);
+    for (size_t i = laid.size(); i-- > 0;) {
+        if (!spots[i].shown) continue;
+        const Laid& l = laid[i];
+        // Upright and facing the screen whichever way the label's object turns.
         RectFrame frame;
-        frame.frame = it->frame;
+        frame.frame = Frame2D{l.anchorX + spots[i].box.x0 - l.box.x0, l.anchorY + spots[i].box.y0 - l.box.y0, l.unit, 0, 0, l.unit};
         frame.size = {0, 0};  // the label's anchor sits on its position
         // A soft drop shadow keeps white text readable over pale ground and bright shapes.
         RectFrame shadow = frame;
-        float drop = std::max(1.5f, it->label->fontSize * it->frame.xx * kLabelShadowDrop);
+        float drop = std::max(1.5f, l.label->fontSize * l.unit * kLabelShadowDrop);
         shadow.frame.ox += drop, shadow.frame.oy += drop;
-        DrawLabel(renderer_, *it->label, shadow, kLabelShadow, false);
-        DrawLabel(renderer_, *it->label, frame, Color::white(), false);
+        Color fade{1, 1, 1, spots[i].alpha};
+        DrawLabel(renderer_, *l.label, shadow, Color{kLabelShadow.r, kLabelShadow.g, kLabelShadow.b, kLabelShadow.a * fade.a}, false);
+        DrawLabel(renderer_, *l.label, frame, fade, false);
         ++counts_.labels;
     }
 }

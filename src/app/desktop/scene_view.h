@@ -36,14 +36,15 @@ public:
 
     // Begins the renderer's frame (cleared to the camera's background) and adds this frame's scene.
     // Returns the camera it drew through (null when the scene has none: then only the UI shows).
-    // World labels keep clear of the `covered` rects (the HUD's panels, window pixels).
-    const engine::Camera* Draw(int width, int height, const std::vector<PixelRect>& covered = {});
+    // World labels never lie under the `hud` rects (what the UI draws over the world, window pixels).
+    const engine::Camera* Draw(int width, int height, const std::vector<PixelRect>& hud = {});
     const SceneCounts& counts() const { return counts_; }
 
 private:
     struct Label {
         const engine::RichTextLabel* label;
         float depth;
+        bool figure;  // a price or a counter (label_placement.h)
     };
     struct Eye {
         Mat4 view, projection;
@@ -59,7 +60,7 @@ private:
     void DrawParticles(const engine::ParticleSystem& system);
     void DrawLine(const engine::LineRenderer& line);
     void DrawInstanced(const engine::InstancedMesh& batch);
-    void DrawLabels(const std::vector<PixelRect>& covered);
+    void DrawLabels(const std::vector<PixelRect>& hud);
     // The object's world matrix with its character's pose applied.
     Mat4 PosedMatrix(const engine::GameObject& object) const;
     bool Project(engine::Vector3 world, float& x, float& y, float& depth) const;

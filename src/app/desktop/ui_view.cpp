@@ -164,11 +164,11 @@ void UiView::Draw(const engine::Camera* camera, int framebufferHeight) {
     DrawJoysticks(framebufferHeight);
 }
 
-std::vector<PixelRect> UiView::TopPanels(int framebufferHeight) const {
-    std::vector<PixelRect> panels;
+std::vector<PixelRect> UiView::HudRects(int framebufferHeight) const {
+    std::vector<PixelRect> rects;
     for (const engine::UiDrawItem& item : engine::UiSystem::Get().DrawList()) {
         const auto* image = dynamic_cast<const engine::Image*>(item.graphic);
-        if (image == nullptr || image->color.a <= 0.01f || item.canvas == nullptr ||
+        if (image == nullptr || Multiply(image->color, SelectableTint(*image)).a <= 0.01f || item.canvas == nullptr ||
             item.canvas->renderMode == engine::RenderMode::WorldSpace)
             continue;
         PixelRect box{1e30f, 1e30f, -1e30f, -1e30f};
@@ -177,9 +177,9 @@ std::vector<PixelRect> UiView::TopPanels(int framebufferHeight) const {
             box.x0 = std::min(box.x0, p.x), box.x1 = std::max(box.x1, p.x);
             box.y0 = std::min(box.y0, p.y), box.y1 = std::max(box.y1, p.y);
         }
-        if (box.width() > 0 && box.height() > 0 && box.y1 <= float(framebufferHeight) / 4) panels.push_back(box);
+        if (box.width() > 0 && box.height() > 0) rects.push_back(box);
     }
-    return panels;
+    return rects;
 }
 
 void UiView::DrawImage(const engine::Image& image, const RectFrame& rect, Color color) {

@@ -37,9 +37,10 @@ public:
     explicit UiView(Renderer& renderer) : renderer_(renderer) {}
     // `camera` projects world-space canvases (may be null: they are skipped).
     void Draw(const engine::Camera* camera, int framebufferHeight);
-    // The HUD's panels that world labels keep clear of: the visible screen-space images that lie
-    // wholly in the top quarter of the screen (the cash, the carry counters), in window pixels.
-    std::vector<PixelRect> TopPanels(int framebufferHeight) const;
+    // What the UI draws over the world, which world labels never lie under: the visible images of
+    // the screen-space canvases (the cash, the counters, the offers, a banner, an open panel), in
+    // window pixels.
+    std::vector<PixelRect> HudRects(int framebufferHeight) const;
 
 private:
     void DrawImage(const engine::Image& image, const RectFrame& rect, engine::Color color);

@@ -124,7 +124,11 @@ TEST_F(FarmPlay, BuildsAWorkingChainOnFarmsLaidOutDifferently) {
         EXPECT_TRUE(bought("field")) << c.farm;
         EXPECT_TRUE(bought("pen")) << c.farm;
         EXPECT_TRUE(bought("rack")) << c.farm;
-        EXPECT_GT(record.delivered(), 0) << c.farm;
+        // By the farmer or by a worker he hired: on some random sequences the bot spends its first
+        // minutes buying stations and watching ads, and the produce carrier it then hires stocks
+        // the racks before the farmer has sold anything by hand (mirrored farm 0 does so since the
+        // loading frames draw their hint and pictures from the same sequence).
+        EXPECT_GT(record.delivered() + record.deliveredByWorkers(), 0) << c.farm;
         EXPECT_GT(record.earnedFromCustomers(), 0) << c.farm;
         EXPECT_EQ(record.openingCash() + record.earned() - record.spent(), record.cash()) << c.farm << ": the ledger adds up";
         EXPECT_EQ(record.cash(), engine::PrefStore::GetInt("MainCash")) << c.farm;

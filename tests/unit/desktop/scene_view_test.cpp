@@ -302,22 +302,83 @@ TEST_F(SceneViewTest, FarLabelsStayLegibleAndLabelsAtTheEdgeSlideIntoTheScreen) 
     EXPECT_GT(pixels.Count(300, int(edgeAt.y) - 20, pixels.width, int(edgeAt.y) + 20, IsWhite), 100) << "the price shows whole";
 }
 
-TEST_F(SceneViewTest, AWorldLabelKeepsClearOfTheHudsTopPanel) {
+TEST_F(SceneViewTest, AWorldLabelUnderTheHudPassesBehindItInsteadOfSlidingOut) {
     SetUpYard(540, 960);
     Canvas* hud = MakeCanvas("Hud");
-    // The cash panel across the top of the screen (canvas units of the 1080x1920 reference).
+    // The cash panel across the top of the screen and an offer half way down the left (canvas
+    // units of the 1080x1920 reference).
     MakeImage("Cash", hud->transform(), {0, -110}, {1000, 110}, {0.1f, 0.1f, 0.1f, 1}, {0.5f, 1});
+    MakeImage("Offer", hud->transform(), {-380, 0}, {300, 300}, {0.1f, 0.1f, 0.1f, 1}, {0.5f, 0.5f});
     auto* sign = GameObject::Create("Sign")->AddComponent<RichTextLabel>();
     sign->text = "SOON";
     sign->fontSize = 8;
+    auto* price = GameObject::Create("Price")->AddComponent<RichTextLabel>();
+    price->text = "400$";
+    price->fontSize = 8;
     DrawFrame();
-    // Put the sign where the panel hangs: on the line of sight through the panel's middle.
-    Ray ray = Camera::main()->ScreenPointToRay({270, float(Screen::height()) - 55, 0});
-    sign->transform()->SetPosition(ray.origin + ray.direction * 12);
+    // Each on the line of sight through a panel's middle.
+    Ray cashRay = Camera::main()->ScreenPointToRay({270, float(Screen::height()) - 55, 0});
+    sign->transform()->SetPosition(cashRay.origin + cashRay.direction * 12);
+    Ray offerRay = Camera::main()->ScreenPointToRay({75, float(Screen::height()) / 2, 0});
+    price->transform()->SetPosition(offerRay.origin + offerRay.direction * 8);
     DrawFrame();
     Pixels pixels = ReadBack();
-    EXPECT_EQ(pixels.Count(0, 30, pixels.width, 80, IsWhite), 0) << "nothing white on the panel";
-    EXPECT_GT(pixels.Count(0, 83, pixels.width, 140, IsWhite), 50) << "the sign just below the panel";
+    EXPECT_EQ(pixels.Count(0, 0, pixels.width, 140, IsWhite), 0) << "not on the cash panel, nor piled up below it";
+    EXPECT_EQ(pixels.Count(0, 380, 190, 580, IsWhite), 0) << "not on the offer, nor slid beside it";
+    EXPECT_EQ(view_->counts().labels, 0);
+}
+
+TEST_F(SceneViewTest, AZonesTitleAndItsPriceStandApart) {
+    SetUpYard(540, 960);
+    // A sign over a zone and the zone's price a little nearer and lower: drawn where they stand,
+    // they would run into each other.
+    auto* title = GameObject::Create("Title")->AddComponent<RichTextLabel>();
+    title->transform()->SetPosition({0, 1.4f, 0.3f});
+    title->text = "HIRE A WORKER";
+    title->fontSize = 5;
+    auto* price = GameObject::Create("Price")->AddComponent<RichTextLabel>();
+    price->transform()->SetPosition({0, 1.3f, 0});
+    price->text = "400$";
+    price->fontSize = 7;
+    DrawFrame();
+    Pixels pixels = ReadBack();
+    EXPECT_EQ(view_->counts().labels, 2);
+    // The rows holding white text form two bands with a clear row between them.
+    Vector2 at = WindowPixelOf({0, 1.3f, 0});
+    std::vector<bool> inked;
+    for (int y = int(at.y) - 120; y < int(at.y) + 60; ++y) inked.push_back(pixels.Count(0, y, pixels.width, y + 1, IsWhite) > 0);
+    int bands = 0;
+    for (size_t i = 0; i < inked.size(); ++i)
+        if (inked[i] && (i == 0 || !inked[i - 1])) ++bands;
+    EXPECT_EQ(bands, 2) << "the title above the price, not across it";
+}
+
+TEST_F(SceneViewTest, ANearerCaptionGivesWayToThePriceItWouldCover) {
+    SetUpYard(540, 960);
+    auto* price = GameObject::Create("Price")->AddComponent<RichTextLabel>();
+    price->transform()->SetPosition({0, 1.3f, 0});
+    price->text = "400$";
+    price->fontSize = 7;
+    auto inkedRows = [this] {
+        Pixels pixels = ReadBack();
+        std::vector<int> rows;
+        for (int y = 0; y < pixels.height; ++y)
+            if (pixels.Count(0, y, pixels.width, y + 1, IsWhite) > 0) rows.push_back(y);
+        return rows;
+    };
+    DrawFrame();
+    std::vector<int> alone = inkedRows();
+    ASSERT_FALSE(alone.empty());
+    // A caption a little nearer the camera, right over the price.
+    auto* caption = GameObject::Create("Caption")->AddComponent<RichTextLabel>();
+    caption->transform()->SetPosition({0, 1.3f, -0.3f});
+    caption->text = "HIRE A WORKER";
+    caption->fontSize = 5;
+    DrawFrame();
+    std::vector<int> both = inkedRows();
+    EXPECT_EQ(view_->counts().labels, 2);
+    for (int y : alone) EXPECT_TRUE(std::binary_search(both.begin(), both.end(), y)) << "the price keeps its rows: " << y;
+    EXPECT_GT(both.size(), alone.size()) << "the caption stands beside them";
 }
 
 TEST_F(SceneViewTest, AWorldSpaceCanvasHangsWhereItsTransformIs) {
