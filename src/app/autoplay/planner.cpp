@@ -296,8 +296,9 @@ Intent Planner::Plan(const FarmView& view) {
                      "buy " + zone->name);
     Intent intent;
     if (Upgrading(view, intent)) return intent;
-    // With empty hands a chain that stands idle (a trough and a spot both empty) is fed before
-    // more is fetched: on a farm of two chains the busy one would otherwise keep him from the other.
+    // With empty hands a chain that stands idle (no trough or spot holds anything of its product) is
+    // fed before more is fetched: on a farm of two chains the busy one would otherwise keep him
+    // from the other.
     if (view.farmer.products.empty() && ChainIdle(view) && FeedOrGather(view, intent)) return intent;
     // A pile that has grown tall is fetched before the next load, as a player who sees cash waiting
     // does: left for the quiet moments, the piles of a farm with workers and trucks paid out in
@@ -499,8 +500,14 @@ bool Planner::CollectCash(const FarmView& view, Intent& out, int atLeast) {
 }
 
 bool Planner::ChainIdle(const FarmView& view) {
-    return std::any_of(view.pens.begin(), view.pens.end(),
-                       [](const PenView& p) { return p.foodCapacity > 0 && p.food == 0 && p.products == 0; });
+    auto idle = [](const PenView& p) { return p.food == 0 && p.products == 0; };
+    return std::any_of(view.pens.begin(), view.pens.end(), [&](const PenView& p) {
+        if (p.foodCapacity == 0 || !idle(p)) return false;
+        // Its product made by no other pen either: a second cow pen waiting while the first
+        // makes milk is fed in the normal course.
+        return std::all_of(view.pens.begin(), view.pens.end(),
+                           [&](const PenView& other) { return other.yields != p.yields || idle(other); });
+    });
 }
 
 // Bundles: gather for the hungriest pen until the stack or its trough would be full, then feed.

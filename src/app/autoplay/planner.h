@@ -96,7 +96,8 @@ private:
     // The nearest pile with at least `atLeast` notes.
     bool CollectCash(const FarmView& view, Intent& out, int atLeast);
     bool FeedOrGather(const FarmView& view, Intent& out);
-    // A pen whose trough and spot are both empty: nothing of its chain is under way.
+    // A pen whose trough and spot are both empty, as are those of every pen that makes the same:
+    // nothing of its chain is under way.
     static bool ChainIdle(const FarmView& view);
     // `cutterKeptAway`: a field waits to be cut while products in hand keep the cutter away.
     bool Gather(const FarmView& view, Intent& out, bool& cutterKeptAway);

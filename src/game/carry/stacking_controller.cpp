@@ -105,7 +105,7 @@ void StackingController::AddGrass(ProductScript* prod) {
 
 void StackingController::GrassBundleLogic(GameObject* gb) {
     EnableMaxForGrass();
-    if (gb == nullptr || Full(grassStack, GetStackLimit())) return;
+    if (gb == nullptr || Full(grassStack, GetStackLimit()) || !TakesForRole(gb->GetComponent<ProductScript>())) return;
     guidance::EnableOnBoarding("DeliverGrassToCow", true);
     guidance::EnableOnBoarding("DeliverFlowerToBee", true);
     guidance::EnableOnBoarding("DeliverCropToHen", true);
@@ -382,7 +382,18 @@ bool StackingController::StandingWorker() const {
     return helper != nullptr && !helper->isWalking;
 }
 
+// A worker takes only its role's goods (ICollectable::GetMyType; none: anything), so it never
+// carries what no place it serves takes; the farmer and the customers take anything.
+bool StackingController::TakesForRole(const ProductScript* item) const {
+    if (!isAI || item == nullptr) return true;
+    auto* role = const_cast<StackingController*>(this)->GetComponentInParent<ICollectable>();
+    if (role == nullptr) return true;
+    const auto own = static_cast<ProductScript::Type>(role->GetMyType());
+    return own == ProductScript::Type::none || own == item->type;
+}
+
 void StackingController::PullFromSpot(FoodCollectTrigger* spot) {
+    if (!TakesForRole(spot->GetItemProductScript())) return;
     playerState = PLAYERSTATE::Picking;
     Ref<FoodCollectTrigger> tray = spot;
     StartCoroutine(StackingProduct({.item = [tray]() { return tray ? tray->GetItemProductScript() : nullptr; },
@@ -393,6 +404,7 @@ void StackingController::PullFromSpot(FoodCollectTrigger* spot) {
 // Started from every physics step at the table, but only one pull runs at a time: side by side
 // they would take several products per 0.07 s.
 void StackingController::PullFromFactory(FactoryOutTrigger* table) {
+    if (table->GetFactory() && !TakesForRole(table->GetFactory()->GetItemProductScript())) return;
     playerState = PLAYERSTATE::Picking;
     if (!(factoryPull_ && engine::Routines().IsRunning(factoryPull_))) {
         Ref<Factory> factory = table->GetFactory();

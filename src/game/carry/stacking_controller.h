@@ -139,6 +139,7 @@ public:
 private:
     void EnterDropArea(IDropArea* area, engine::GameObject* areaObject);
     void SendOffFullTruck(IDropArea* truck);
+    bool TakesForRole(const ProductScript* item) const;
     void PullFromSpot(FoodCollectTrigger* spot);
     void PullFromFactory(FactoryOutTrigger* table);
     void PullFromFoodGenerator(FoodGenerator* generator);

@@ -20,7 +20,7 @@ engine::Vector3 AiCollectingController::SetCurrentMilkTrigger() {
     AllAnimalSetups* setups = AllAnimalSetups::instance.get();
     if (goingToDrop || setups == nullptr) return Home();
     for (const auto& spot : setups->foodCollectTriggers)
-        if (spot && !spot->foods.empty()) {
+        if (spot && !spot->foods.empty() && Carries(spot->GetItemProductScript())) {
             currentfoodTrigger = spot;
             return spot->transform()->position();
         }

@@ -1,6 +1,6 @@
 #pragma once
 // The produce carrier (a BottleProvider worker): it takes milk, eggs or wool from the first pen's
-// collection spot that has any, in the register's order, until its stack is full or the spot is
+// collection spot that has any of its product, in the register's order, until its stack is full or the spot is
 // dry, then carries them to a random rack, truck or factory input of that product with room. With
 // nothing to collect, or every such area full, it waits at home.
 #include "game/production/food_collect_trigger.h"

@@ -16,7 +16,7 @@ engine::Vector3 AiIceCreamController::GetAvailableArea() {
     // A delivery, once started, runs until the stack is empty: deciding afresh after every item
     // set down would send the carrier back to the factory with all but one of its load.
     if (goingToDrop) return Deliver();
-    const bool allEmpty = factories->IsFactoriesEmpty();
+    const bool allEmpty = OwnFactoryWithGoods() == nullptr;
     if ((allEmpty && carried > 0) || carried >= Limit()) {
         goingToDrop = true;
         return Deliver();
@@ -31,12 +31,20 @@ engine::Vector3 AiIceCreamController::Deliver() {
 }
 
 engine::Vector3 AiIceCreamController::SetCurrentTrigger() {
-    AllFactoryManager* factories = AllFactoryManager::instance.get();
-    if (goingToDrop || factories == nullptr || factories->IsFactoriesEmpty()) {
+    Factory* factory = goingToDrop ? nullptr : OwnFactoryWithGoods();
+    if (factory == nullptr) {
         isPicked = false;
         return Home();
     }
-    Factory* factory = factories->currentFactory.get();
-    if (factory == nullptr || !factory->factoryOutTrigger) return Home();
+    if (!factory->factoryOutTrigger) return Home();
     return factory->factoryOutTrigger->transform()->position();
+}
+
+// The first factory, in the register's order, with goods of this worker's product on its table.
+Factory* AiIceCreamController::OwnFactoryWithGoods() {
+    AllFactoryManager* factories = AllFactoryManager::instance.get();
+    if (factories == nullptr) return nullptr;
+    for (const engine::Ref<Factory>& factory : factories->allFactory)
+        if (factory && !factory->IsGeneratedItemEmpty() && Carries(factory->GetItemProductScript())) return factory.get();
+    return nullptr;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The factory-goods carrier (an IceCreamProvider worker): it waits at the output table of the
-// first factory with goods until it is full or every factory is empty, then carries what it has
+// first factory with goods of its product until it is full or none has any, then carries what it has
 // to a random rack, table or truck of that product with room. With no factory, no goods and
 // nothing carried, or every such area full, it waits at home.
 #include "game/workers/drop_area_role.h"
+
+class Factory;
 
 class AiIceCreamController : public DropAreaRole {
 public:
@@ -25,4 +27,5 @@ protected:
 
 private:
     engine::Vector3 Deliver();
+    Factory* OwnFactoryWithGoods();
 };

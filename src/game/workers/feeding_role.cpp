@@ -19,8 +19,12 @@ engine::Vector3 FeedingRole::GetAvailableArea() {
     return GetPosition();
 }
 
-bool FeedingRole::NeedsFood(const AnimalFoodTrigger* trough) {
-    return trough != nullptr && trough->GetAvailableFood() < trough->grassCapacity;
+// A trough with room that takes the top bundle carried (any, with none carried yet): a hive
+// never waits for the grass on a sheep feeder's back.
+bool FeedingRole::NeedsFood(const AnimalFoodTrigger* trough) const {
+    if (trough == nullptr || trough->GetAvailableFood() >= trough->grassCapacity) return false;
+    const int32_t carried = stackingController ? stackingController->GetGrassIndex() : -1;
+    return carried < 0 || trough->HasPortionFor(carried);
 }
 
 const AnimalFoodTrigger* FeedingRole::TroughAt(int32_t index) const {
@@ -32,7 +36,7 @@ const AnimalFoodTrigger* FeedingRole::TroughAt(int32_t index) const {
 bool FeedingRole::CheckAvailability() const {
     AllAnimalSetups* setups = AllAnimalSetups::instance.get();
     return setups != nullptr && std::any_of(setups->animalFoodTriggers.begin(), setups->animalFoodTriggers.end(),
-                                            [](const auto& trough) { return NeedsFood(trough.get()); });
+                                            [this](const auto& trough) { return NeedsFood(trough.get()); });
 }
 
 engine::Vector3 FeedingRole::GetPosition() {

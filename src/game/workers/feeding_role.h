@@ -35,6 +35,6 @@ protected:
     virtual void OnTargetPicked() {}
 
 private:
-    static bool NeedsFood(const AnimalFoodTrigger* trough);
+    bool NeedsFood(const AnimalFoodTrigger* trough) const;
     const AnimalFoodTrigger* TroughAt(int32_t index) const;
 };

@@ -15,6 +15,10 @@ int32_t WorkerRole::Bundles() const {
     return stackingController ? static_cast<int32_t>(stackingController->grassStack.size()) : 0;
 }
 
+bool WorkerRole::Carries(const ProductScript* item) const {
+    return item != nullptr && (type == ProductScript::Type::none || item->type == type);
+}
+
 int32_t WorkerRole::Limit() const { return stackingController ? stackingController->stackLimit : 0; }
 
 void WorkerRole::Unsupported(const char* operation) const {

@@ -51,5 +51,8 @@ protected:
     int32_t Products() const;
     int32_t Bundles() const;
     int32_t Limit() const;
+    // Whether the item is this worker's own goods (a role without a type takes anything): a
+    // worker of one product never picks up another that no place it serves would take.
+    bool Carries(const ProductScript* item) const;
     void Unsupported(const char* operation) const;
 };

@@ -66,8 +66,8 @@ protected:
         product->positionOffset = 0.3f;
     }
 
-    // A collection spot holding `items` bottles, registered with the pens.
-    FoodCollectTrigger* MakeSpot(Vector3 at, int items) {
+    // A collection spot holding `items` bottles (or items of another template), registered with the pens.
+    FoodCollectTrigger* MakeSpot(Vector3 at, int items, GameObject* product = nullptr) {
         GameObject* go = Inactive("Spot");
         go->SetTag(FoodCollectTrigger::kTag);
         go->transform()->SetPosition(at);
@@ -75,7 +75,7 @@ protected:
         volume->SetIsTrigger(true);
         volume->SetSize({2, 2, 2});
         auto* spot = go->AddComponent<FoodCollectTrigger>();
-        spot->foodPrefabs = {milk};
+        spot->foodPrefabs = {product ? product : milk};
         spot->bottleReachingTime = 0.1f;
         for (int i = 0; i < 10; ++i) {
             auto* slot = GameObject::Create("Slot" + std::to_string(i), go->transform())->transform();
@@ -96,6 +96,12 @@ protected:
         return rack;
     }
     static Vector3 StandOf(TestDropArea* area) { return area->stands[0]->position(); }
+
+    static GameObject* Goods(Type type) {
+        GameObject* go = GameObject::Create("Goods");
+        go->AddComponent<ProductScript>()->type = type;
+        return go;
+    }
 
     static void Fill(TestDropArea* area) {
         while (!area->isFull()) area->AddItem(GameObject::Create("Held"));
@@ -206,10 +212,37 @@ TEST_F(WorkerTest, AProduceCarrierHeadsForTheFirstProducingSpotInTheRegistersOrd
     EXPECT_EQ(role->currentfoodTrigger.get(), first);
 }
 
+// A milk carrier on a farm of two products never takes the other one, which no place it serves
+// would take: it passes over a spot of eggs, and standing on one it pulls nothing.
+TEST_F(WorkerTest, AProduceCarrierTakesOnlyItsOwnProduct) {
+    GameObject* egg = TemplateObject("Egg");
+    egg->AddComponent<ProductScript>()->type = Type::egg;
+    // (Spots outside a pen share their saved count: the empty one comes first.)
+    FoodCollectTrigger* bottles = MakeSpot({6, 0, 6}, 0);
+    FoodCollectTrigger* eggs = MakeSpot({6, 0, 0}, 3, egg);
+    MakeRack({-6, 0, 4}, 10);
+    Worker w = MakeWorker<AiCollectingController>(PlayerType::BottleProvider);
+    auto* role = w.carrier.object->GetComponent<AiCollectingController>();
+    Frame();
+
+    EXPECT_EQ(role->GetAvailableArea(), kHome) << "only eggs to take";
+    bottles->AddMilkBottle();
+    role->GetAvailableArea();  // the first look makes the spot the one in use
+    EXPECT_EQ(role->GetAvailableArea(), bottles->transform()->position());
+    w.carrier.object->transform()->SetPosition(eggs->transform()->position());
+    Seconds(1);
+    EXPECT_TRUE(w.carrier.stack->productStack.empty()) << "standing on the eggs' spot";
+    EXPECT_EQ(eggs->foods.size(), 3u);
+}
+
 // ---------------------------------------------------------------- the factory-goods carrier
 
 TEST_F(WorkerTest, AFactoryGoodsCarrierWaitsAtTheTableUntilItIsFullOrEveryFactoryIsEmpty) {
     GameObject::Create("Factories")->AddComponent<AllFactoryManager>();
+    // A loom first in the register: its cloth is not the ice cream carrier's to take.
+    auto* loom = GameObject::Create("Loom")->AddComponent<Factory>();
+    loom->factoryOutTrigger = GameObject::Create("LoomTable")->AddComponent<FactoryOutTrigger>();
+    loom->generatedItems.emplace_back(Goods(Type::cloth));
     GameObject* machine = GameObject::Create("Factory");
     auto* factory = machine->AddComponent<Factory>();
     GameObject* table = GameObject::Create("Table");
@@ -223,14 +256,14 @@ TEST_F(WorkerTest, AFactoryGoodsCarrierWaitsAtTheTableUntilItIsFullOrEveryFactor
     Frame();
     const Vector3 atTable = table->transform()->position();
 
-    EXPECT_EQ(role->GetAvailableArea(), kHome) << "no goods, nothing carried";
-    factory->generatedItems.emplace_back(GameObject::Create("IceCream"));
+    EXPECT_EQ(role->GetAvailableArea(), kHome) << "no goods of its own, nothing carried";
+    factory->generatedItems.emplace_back(Goods(Type::iceCream));
     EXPECT_EQ(role->GetAvailableArea(), atTable);
     Carry(w.carrier, {Type::iceCream});
     EXPECT_EQ(role->GetAvailableArea(), atTable) << "one carried, goods on the table: it waits";
     factory->generatedItems.clear();
-    EXPECT_EQ(role->GetAvailableArea(), StandOf(rack)) << "every factory empty: it delivers what it has";
-    factory->generatedItems.emplace_back(GameObject::Create("IceCream"));
+    EXPECT_EQ(role->GetAvailableArea(), StandOf(rack)) << "no goods of its own left: it delivers what it has";
+    factory->generatedItems.emplace_back(Goods(Type::iceCream));
     EXPECT_EQ(role->GetAvailableArea(), StandOf(rack)) << "a delivery under way runs until the stack is empty";
     EXPECT_EQ(role->currentSelected.get(), rack->stands[0].get());
 
@@ -245,10 +278,15 @@ TEST_F(WorkerTest, AFactoryGoodsCarrierWaitsAtTheTableUntilItIsFullOrEveryFactor
 
 class FeederTest : public WorkerTest {
 protected:
-    AnimalFoodTrigger* MakeTrough(Vector3 at, int food) {
+    // A trough with `food` portions that takes the bundle kinds `kinds` (field kinds: 0 grass, 1 corn or flowers).
+    AnimalFoodTrigger* MakeTrough(Vector3 at, int food, std::vector<int> kinds = {0}) {
         GameObject* go = GameObject::Create("Trough");
         go->transform()->SetPosition(at);
         auto* trough = go->AddComponent<AnimalFoodTrigger>();
+        for (int kind : kinds) {
+            trough->foodPrefabs.resize(std::max<size_t>(trough->foodPrefabs.size(), static_cast<size_t>(kind) + 1));
+            trough->foodPrefabs[static_cast<size_t>(kind)] = Inactive("Portion");
+        }
         trough->grassCapacity = 4;
         trough->resourceAvailable = food;
         GameObject* stand = GameObject::Create("Stand", go->transform());
@@ -306,6 +344,28 @@ TEST_F(FeederTest, AFishFoodFeederCollectsThenFeedsOnlyTroughsThatNeedFoodAndDro
     other->resourceAvailable = other->grassCapacity;
     role->GetAvailableArea();
     EXPECT_EQ(role->GetAvailableArea(), kHome) << "nothing needs food: it waits at home with its load";
+}
+
+// A feeder carrying flowers goes only to troughs with a portion for them (a hive), never to a
+// sheep's trough that takes grass, however hungry.
+TEST_F(FeederTest, AFeederGoesOnlyToTroughsThatTakeWhatItCarries) {
+    MakeGenerator({8, 0, 0}, 3);
+    AnimalFoodTrigger* sheep = MakeTrough({-6, 0, 0}, 0, {0});
+    AnimalFoodTrigger* hive = MakeTrough({-6, 0, 6}, 2, {1});
+    Worker w = MakeWorker<AiFoodCollectingController>(PlayerType::GrassPicker);
+    auto* role = w.carrier.object->GetComponent<AiFoodCollectingController>();
+    Frame();
+    w.carrier.stack->stackLimit = 2;
+    Carry(w.carrier, {Type::flower, Type::flower});
+    for (const auto& bundle : w.carrier.stack->grassStack) bundle->levelNo = 1;
+    for (int draw = 0; draw < 20; ++draw) {
+        role->isPicked = false;
+        EXPECT_EQ(role->GetAvailableArea(), StandOf(hive));
+    }
+    hive->resourceAvailable = hive->grassCapacity;
+    role->GetAvailableArea();
+    EXPECT_EQ(role->GetAvailableArea(), kHome) << "the hive is full: it waits, the sheep's trough is no place for flowers";
+    EXPECT_EQ(sheep->resourceAvailable, 0);
 }
 
 // ---------------------------------------------------------------- the worker's body
