@@ -3,7 +3,9 @@
 // under Xvfb's software GL. The shapes outside the camera's view are culled, not drawn: the
 // summary prints how many were drawn and culled, as counted by the renderer in the run. Without a
 // display the benchmark is skipped with a note. A second farm frame carries a lawn of about 50,000
-// grass blades from the game's own scan (GrassShaper, GrassGPUInstancing), and the scan is timed.
+// grass blades from the game's own scan (GrassShaper, GrassGPUInstancing), and the scan is timed;
+// the blades "drawn" are those of the chunks in view less the far ones thinned out, the culled
+// shapes count the others.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -267,6 +269,10 @@ bench::Summary grassSummary([](const bench::Results& r) {
     bench::Figure("render_grass_submit_ms", r.Counter("BM_RenderFarmFrameWithGrass", "submit_ms"), "ms");
     bench::Figure("render_grass_raster_ms", r.Counter("BM_RenderFarmFrameWithGrass", "raster_ms"), "ms");
     bench::Figure("render_grass_shapes_culled", r.Counter("BM_RenderFarmFrameWithGrass", "culled"), "shapes");
+    // What the lawn adds to the farm frame of the same run.
+    if (r.Has("BM_RenderFarmFrame"))
+        bench::Figure("render_grass_added_ms",
+                      (r.NanosPerIteration("BM_RenderFarmFrameWithGrass") - r.NanosPerIteration("BM_RenderFarmFrame")) / 1e6, "ms");
 });
 
 bench::Summary summary([](const bench::Results& r) {

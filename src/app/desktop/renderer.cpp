@@ -7,6 +7,7 @@
 
 #include "platform/core/file_write.h"
 
+#include "app/desktop/gl_program.h"
 #include "app/desktop/gltf_model.h"
 #include "platform/core/log.h"
 
@@ -111,39 +112,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* body, std::string& error) {
-    GLuint shader = glCreateShader(type);
-    const char* sources[2] = {kGlslVersion, body};
-    glShaderSource(shader, 2, sources, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("shader: ") + log;
-    }
-    return shader;
-}
-
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
-    GLuint program = glCreateProgram();
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error), fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok && error.empty()) {
-        char log[1024];
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        error = std::string("program: ") + log;
-    }
-    return ok ? program : 0;
-}
-
 // The first three rows of an affine matrix.
 void CopyRows(const Mat4& m, float out[12]) {
     for (int r = 0; r < 3; ++r)
@@ -183,9 +151,9 @@ engine::Vector3 EyeOf(const Mat4& view) {
 }  // namespace
 
 bool Renderer::Init(const RendererAssets& assets, std::string& error) {
-    shapeProgram_ = Link(kShapeVertex, kShapeFragment, error);
-    uiProgram_ = Link(kUiVertex, kUiFragment, error);
-    if (!shapeProgram_ || !uiProgram_) return false;
+    shapeProgram_ = LinkProgram(kShapeVertex, kShapeFragment, error);
+    uiProgram_ = LinkProgram(kUiVertex, kUiFragment, error);
+    if (!shapeProgram_ || !uiProgram_ || !grass_.Init(error)) return false;
     if (!font_.Load(assets.fontPath, error)) return false;
     warnings_.clear();
     if (!assets.picturesDirectory.empty()) pictures_.Build(assets.picturesDirectory, warnings_);
@@ -283,6 +251,7 @@ void Renderer::Shutdown() {
     }
     meshes_.clear();
     models_.clear();
+    grass_.Shutdown();
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
@@ -336,15 +305,6 @@ size_t Renderer::SlotFor(MeshKind kind, const Mat4& model, float& depth) const {
     bool perspective = projection_.at(3, 2) != 0;
     float pixels = radius * projection_.at(1, 1) * float(height_) * 0.5f / (perspective ? std::max(depth, 1e-3f) : 1.0f);
     return Slot(kind, pixels < kCoarseBelowPixels ? 1 : 0);
-}
-
-bool Renderer::CullSphere(engine::Vector3 centre, float radius) {
-    for (const engine::Vector4& p : frustum_)
-        if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) {
-            ++culled_;
-            return true;
-        }
-    return false;
 }
 
 Renderer::Instance Renderer::MakeInstance(const Mat4& model, engine::Color color, ShapeStyle style) {
@@ -499,6 +459,8 @@ void Renderer::EndFrame() {
     frameInstances_.clear();
     for (size_t k = 0; k < opaque_.size(); ++k) Queue(k, opaque_[k].data(), opaque_[k].size(), Pass::Solid);
     for (size_t k = 0; k < mirrored_.size(); ++k) Queue(k, mirrored_[k].data(), mirrored_[k].size(), Pass::SolidMirrored);
+    // The grass after the solids: blades hidden behind them fail the depth test before shading.
+    batches_.push_back({0, 0, 0, Pass::Grass});
     // Shadows are soft blurs: the coarse disc serves them all.
     Queue(Slot(MeshKind::Disc, kMeshDetails - 1), shadows_.data(), shadows_.size(), Pass::Shadow);
     std::stable_sort(transparent_.begin(), transparent_.end(),
@@ -536,6 +498,11 @@ void Renderer::EndFrame() {
                 glEnable(GL_POLYGON_OFFSET_FILL);
                 glPolygonOffset(-2, -8);
             }
+            if (batch.pass == Pass::Grass) {
+                grass_.Draw(viewProjection, light_, eye, drawCalls_, triangles_);
+                glUseProgram(shapeProgram_);
+                continue;
+            }
             DrawBatch(batch);
             glDisable(GL_POLYGON_OFFSET_FILL);
         }
@@ -543,6 +510,7 @@ void Renderer::EndFrame() {
         glDisable(GL_CULL_FACE);
         glFrontFace(GL_CW);
     }
+    grass_.EndFrame();
     DrawScreen();
     glBindVertexArray(0);
     if (targetBound_) ResolveFrameTarget();

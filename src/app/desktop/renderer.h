@@ -13,6 +13,7 @@
 
 #include "app/desktop/font.h"
 #include "app/desktop/gl.h"
+#include "app/desktop/grass_layer.h"
 #include "app/desktop/image.h"
 #include "app/desktop/mat4.h"
 #include "app/desktop/meshes.h"
@@ -85,6 +86,15 @@ public:
     const RendererModel* FindModel(const std::string& name);
     // A soft dark disc on the ground; all shadows of a frame share one draw call.
     void AddShadow(const Mat4& model, float opacity);
+    // Grass blades in batches kept on the GPU (grass_layer.h): a batch is uploaded under its key
+    // once (HasGrass says whether it still is) and drawn by AddGrass every frame it shows, which
+    // returns the blades drawn (0 for a batch outside the view, counted as a culled shape). A
+    // batch not added in a frame is let go when the frame ends.
+    bool HasGrass(uint64_t key) const { return grass_.Has(key); }
+    void KeepGrass(uint64_t key, std::span<const GrassInstance> instances) { grass_.Keep(key, instances); }
+    size_t AddGrass(uint64_t key, const GrassLook& look) {
+        return grass_.Add(key, look, GrassView{frustum_, view_, projection_, height_}, culled_);
+    }
 
     // 2D in window pixels, origin top left; drawn over the scene in the order given. Each call may
     // place its local coordinates through a frame (rotated, scaled UI rects; world labels).
@@ -114,9 +124,6 @@ public:
     // A software GL (llvmpipe) pays dearly for them: bench_desktop's render_frame_ms shows how much.
     void SetSamples(int wanted);
     int culledShapes() const { return culled_; }
-    // Whether a sphere lies wholly outside the camera's view; counted as a culled shape when it
-    // does. Many copies of a shape (grass blades) are left out this way before they are posed.
-    bool CullSphere(engine::Vector3 centre, float radius);
     size_t triangles() const { return triangles_; }  // 3D triangles sent to the GL (before face culling)
     int width() const { return width_; }
     int height() const { return height_; }
@@ -149,7 +156,7 @@ private:
     static Instance MakeInstance(const Mat4& model, engine::Color color, ShapeStyle style);
     // Shadows blend like see-through shapes and are pulled towards the eye, so a shadow lying on a
     // ground plane or a path at its height never fights it for the pixel (stripes).
-    enum class Pass { Solid, SolidMirrored, Shadow, Blended };
+    enum class Pass { Solid, SolidMirrored, Grass, Shadow, Blended };
     struct Batch {
         size_t slot, first, count;
         Pass pass;
@@ -179,6 +186,7 @@ private:
         float radius = 0;
     };
     std::vector<MeshSlot> meshes_;
+    GrassLayer grass_;
     std::string modelsDirectory_;
     std::map<std::string, std::optional<RendererModel>> models_;  // by name; empty: could not load
 

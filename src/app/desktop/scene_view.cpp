@@ -35,11 +35,6 @@ constexpr Color kNoCameraBackground{0.12f, 0.12f, 0.14f, 1};
 constexpr float kShadowHeight = 0.01f;
 constexpr float kShadowOpacity = 0.35f;
 constexpr float kDefaultShadowRadius = 0.45f;
-// A grass tuft mesh is one unit tall; the instanced transforms place it at scale 1.
-constexpr Vector3 kTuftSize{0.35f, 0.3f, 0.35f};
-constexpr float kTrampleLean = 0.9f;
-// The farthest a posed tuft reaches from its centre: its size, leaning fully and bent by its vector.
-constexpr float kTuftReach = 1.5f;
 // World units per label unit: a label's font size of 10 is one world unit tall.
 constexpr float kLabelUnit = 0.1f;
 constexpr Color kLabelShadow{0, 0, 0, 0.55f};
@@ -353,50 +348,52 @@ void SceneView::DrawLine(const engine::LineRenderer& line) {
     }
 }
 
+namespace {
+bool Unused(const engine::Matrix4x4& m) { return m.at(3, 3) == 0 && m.at(0, 0) == 0 && m.at(1, 1) == 0 && m.at(2, 2) == 0; }
+}  // namespace
+
 void SceneView::DrawInstanced(const engine::InstancedMesh& batch) {
-    static const int32_t colorId = PropertyId("_Color"), trampleId = PropertyId("_Trample"),
-                         bendingId = PropertyId("_CollisionBending");
+    static const int32_t colorId = PropertyId("_Color"), trampleId = PropertyId("_Trample");
     const engine::Material* material = batch.material.get();
     Color color = batch.properties.HasProperty(colorId) ? batch.properties.GetColor(colorId)
                   : material != nullptr                 ? material->color()
                                                         : Color::white();
-    engine::Vector4 trample = batch.properties.HasProperty(trampleId) ? batch.properties.GetVector(trampleId)
-                              : material != nullptr                   ? material->GetVector(trampleId)
-                                                                      : engine::Vector4{};
-    const std::vector<engine::Vector4>& bending = batch.properties.GetVectorArray(bendingId);
     MeshKind kind = MeshForName(batch.mesh);
-    bool tuft = kind == MeshKind::GrassTuft;
-    for (size_t i = 0; i < batch.matrices.size(); ++i) {
-        const engine::Matrix4x4& m = batch.matrices[i];
+    if (kind == MeshKind::GrassTuft) {
+        engine::Vector4 trample = batch.properties.HasProperty(trampleId) ? batch.properties.GetVector(trampleId)
+                                  : material != nullptr                   ? material->GetVector(trampleId)
+                                                                          : engine::Vector4{};
+        DrawGrass(batch, GrassLook{color, trample, engine::Time::time()});
+        return;
+    }
+    for (const engine::Matrix4x4& m : batch.Transforms()) {
         // Unused entries of an instance array are zero matrices: nothing to draw.
-        if (m.at(3, 3) == 0 && m.at(0, 0) == 0 && m.at(1, 1) == 0 && m.at(2, 2) == 0) continue;
-        // A blade out of view is left out before it is posed (a lawn holds tens of thousands).
-        if (tuft && renderer_.CullSphere(m.GetPosition() + Vector3{0, kTuftSize.y * 0.5f, 0}, kTuftReach)) continue;
-        Mat4 model = ToMat4(m);
-        if (tuft) {
-            // Blades lean away from the trampling object inside its radius, and by their own bend vector.
-            Vector3 at = m.GetPosition(), lean;
-            float squash = 0;
-            if (trample.w > 0) {
-                Vector3 away{at.x - trample.x, 0, at.z - trample.z};
-                float distance = away.magnitude(), push = 1 - distance / trample.w;
-                if (push > 0 && distance > 1e-4f) {
-                    lean += away / distance * (push * kTrampleLean);
-                    squash = 0.5f * push;
-                }
-            }
-            float upright = 1;
-            if (i < bending.size()) {
-                lean += Vector3{bending[i].x, 0, bending[i].z};
-                upright = 0.5f + 0.5f * engine::Mathf::Clamp01(bending[i].y);
-            }
-            Mat4 bend = FromAxes({kTuftSize.x, 0, 0}, Vector3{lean.x, (1 - squash) * upright, lean.z} * kTuftSize.y,
-                                 {0, 0, kTuftSize.z}, {});
-            model = model * bend;
-        }
-        renderer_.AddShape(kind, model, color);
+        if (Unused(m)) continue;
+        renderer_.AddShape(kind, ToMat4(m), color);
         ++counts_.instances;
     }
+}
+
+void SceneView::DrawGrass(const engine::InstancedMesh& batch, const GrassLook& look) {
+    static const int32_t bendingId = PropertyId("_CollisionBending");
+    // A kept batch goes up to the GPU once; one handed over afresh goes up for this frame only.
+    const uint64_t key = batch.kept ? batch.kept->id() : kOneFrameGrass | ++oneFrameGrass_;
+    if (!renderer_.HasGrass(key)) {
+        std::span<const engine::Matrix4x4> transforms = batch.Transforms();
+        const std::vector<engine::Vector4>& bending = batch.InstanceVectors(bendingId);
+        grassScratch_.clear();
+        for (size_t i = 0; i < transforms.size(); ++i) {
+            if (Unused(transforms[i])) continue;
+            GrassInstance blade;
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 4; ++c) blade.rows[r * 4 + c] = transforms[i].at(r, c);
+            const engine::Vector4 b = i < bending.size() ? bending[i] : engine::Vector4{0, 1, 0, 0};  // none: upright
+            blade.bending[0] = b.x, blade.bending[1] = b.y, blade.bending[2] = b.z, blade.bending[3] = b.w;
+            grassScratch_.push_back(blade);
+        }
+        renderer_.KeepGrass(key, grassScratch_);
+    }
+    counts_.instances += int(renderer_.AddGrass(key, look));
 }
 
 void SceneView::DrawLabels(const std::vector<PixelRect>& hud) {

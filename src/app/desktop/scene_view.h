@@ -4,7 +4,7 @@
 // size, offset and rotation (moved by its character's procedural motion), blob shadows under
 // movers (rigid bodies, navigation agents, animated characters), particles as billboards, line
 // renderers as ribbons, the instanced meshes game code recorded this frame (grass, bent by
-// "_Trample" and "_CollisionBending"), and world-space labels, facing the camera and placed on the
+// "_Trample" and "_CollisionBending" on the GPU), and world-space labels, facing the camera and placed on the
 // screen by label_placement.h. It decides nothing: what is active shows, what is not does not.
 // An object with a loaded Model draws it instead of its own shapes. An item riding a carrier (a bundle on the farmer's back) casts no shadow of its own: the
 // carrier's covers it.
@@ -60,6 +60,8 @@ private:
     void DrawParticles(const engine::ParticleSystem& system);
     void DrawLine(const engine::LineRenderer& line);
     void DrawInstanced(const engine::InstancedMesh& batch);
+    // Grass tufts, posed and lit on the GPU (grass_layer.h).
+    void DrawGrass(const engine::InstancedMesh& batch, const GrassLook& look);
     void DrawLabels(const std::vector<PixelRect>& hud);
     // The object's world matrix with its character's pose applied.
     Mat4 PosedMatrix(const engine::GameObject& object) const;
@@ -72,6 +74,10 @@ private:
     bool haveLight_ = false;
     std::vector<Label> labels_;
     std::vector<const engine::Shape*> objectShapes_;  // scratch
+    // Keys of grass handed over for one frame only, apart from the engine's batch ids.
+    static constexpr uint64_t kOneFrameGrass = uint64_t(1) << 63;
+    uint64_t oneFrameGrass_ = 0;
+    std::vector<GrassInstance> grassScratch_;
     SceneCounts counts_;
 };
 

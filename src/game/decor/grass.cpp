@@ -66,7 +66,7 @@ void GrassGPUInstancing::OnEnable() { Rebuild(); }
 
 void GrassGPUInstancing::Update() {
     if (grassShaper && grassShaper->ScanStale()) Rebuild();
-    Bend();
+    if (Bend()) drawn_.clear();
     Draw();
 }
 
@@ -85,36 +85,52 @@ void GrassGPUInstancing::Rebuild() {
         bending.x = 0;
         bending.z = 0;
     }
+    drawn_.clear();
+    standing_ = false;
 }
 
-// A blade stands up over its first frame and then stays upright.
-void GrassGPUInstancing::Bend() {
+// A blade stands up over its first frame and then stays upright: once every blade stands, the pass
+// changes nothing until the next rebuild and is left out.
+bool GrassGPUInstancing::Bend() {
+    if (standing_) return false;
+    bool changed = false;
+    standing_ = true;
     for (size_t i = 0; i < grassPositions.size(); ++i) {
         engine::Vector4& bending = ListOfCOllisionBendings[i / kBatchSize][i % kBatchSize];
-        if (bending.y == 0)
+        if (bending.y == 0) {
             bending.y = 1;
-        else if (bending.y < 1)
+            changed = true;
+        } else if (bending.y < 1) {
             bending.y += engine::Time::deltaTime() * 0.01f;
+            changed = true;
+        }
+        standing_ = standing_ && bending.y >= 1;
     }
+    return changed;
 }
 
+// A batch hands over its blades only: the unused zero transforms at the end of the last one would
+// draw nothing. The batches are kept from frame to frame while the blades stay as they are, so a
+// frame records one draw per batch and copies no blade.
 void GrassGPUInstancing::Draw() {
     engine::Material* material = engine::MaterialLibrary::Get(grassMaterial);
     if (material == nullptr) return;
     static const int32_t bendingId = engine::Shader::PropertyToID("_CollisionBending"),
                          colorId = engine::Shader::PropertyToID("_Color");
-    mpb.SetColor(colorId, grassColor);
-    // A batch hands over its blades only: the unused zero transforms at the end of the last one
-    // would draw nothing, and copying them every frame costs headless runs their speed.
-    for (size_t b = 0; b < ListOfMatrixArrays.size(); ++b) {
-        const size_t used = std::min(kBatchSize, grassPositions.size() - b * kBatchSize);
-        if (used == 0) continue;
-        const auto& bending = ListOfCOllisionBendings[b];
-        drawnBending_.assign(bending.begin(), bending.begin() + static_cast<std::ptrdiff_t>(used));
-        mpb.SetVectorArray(bendingId, drawnBending_);
-        engine::Graphics::DrawMeshInstanced(grassMesh, 0, material, std::span(ListOfMatrixArrays[b]).first(used), &mpb,
-                                            engine::ShadowCastingMode::Off, false, 0);
+    if (drawn_.empty()) {
+        for (size_t b = 0; b < ListOfMatrixArrays.size(); ++b) {
+            const size_t used = std::min(kBatchSize, grassPositions.size() - b * kBatchSize);
+            if (used == 0) continue;
+            const auto& bending = ListOfCOllisionBendings[b];
+            engine::MaterialPropertyBlock perInstance;
+            perInstance.SetVectorArray(bendingId, {bending.begin(), bending.begin() + static_cast<std::ptrdiff_t>(used)});
+            drawn_.push_back(std::make_shared<const engine::InstanceBatch>(std::span(ListOfMatrixArrays[b]).first(used),
+                                                                           std::move(perInstance)));
+        }
     }
+    mpb.SetColor(colorId, grassColor);
+    for (const auto& batch : drawn_)
+        engine::Graphics::DrawMeshInstanced(grassMesh, 0, material, batch, &mpb, engine::ShadowCastingMode::Off, false, 0);
 }
 
 // ---------------------------------------------------------------- GrassTrample

@@ -7,8 +7,11 @@
 //
 // The placement scan is cached: GrassGPUInstancing rebuilds its batches when it is enabled and
 // again only when the area moves, its bounds change or the static ground does (a collider that is
-// no body's comes or goes), which draws what rebuilding every frame would.
+// no body's comes or goes), which draws what rebuilding every frame would. The batches go to the
+// renderer as kept instance batches, made afresh only when the blades change (a rebuild, their
+// first bend), so a steady frame does no work per blade: the window bends them on the GPU.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/visual/bounds.h"
+#include "platform/visual/graphics.h"
 #include "platform/visual/material.h"
 #include "platform/visual/matrix4x4.h"
 #include "platform/visual/shader_properties.h"
@@ -94,10 +98,13 @@ public:
     }
 
 private:
-    void Bend();
+    // Whether it changed a bending vector.
+    bool Bend();
     void Draw();
 
-    std::vector<engine::Vector4> drawnBending_;  // the drawn part of a batch's vectors, reused
+    bool standing_ = false;  // every blade's bending y has reached 1 since the last rebuild
+    // The batches as drawn (the blades only), made afresh after a rebuild or a bend.
+    std::vector<std::shared_ptr<const engine::InstanceBatch>> drawn_;
 };
 
 namespace Grass::Scripts {

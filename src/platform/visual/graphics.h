@@ -2,7 +2,11 @@
 // Immediate draws recorded for the renderer: a component asks for a mesh to be drawn many times in
 // one call (the grass, 1000 blades per call) and the renderer draws what this frame recorded after
 // the frame's step. The record is cleared when the next frame begins.
+// Instances that stay the same from frame to frame (a lawn's blades) are handed over as a kept
+// InstanceBatch instead of a copy: recording one costs nothing per instance, and the window
+// uploads a batch to the GPU once, the first frame it draws it.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,17 +22,42 @@ namespace engine {
 // Authored data stores the number: append new members, never reorder.
 enum class ShadowCastingMode : int32_t { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
 
+// The transforms of one instanced draw and its per-instance property arrays (one entry per
+// instance), fixed once made: new instance data is a new batch, with an id of its own for the run.
+class InstanceBatch {
+public:
+    explicit InstanceBatch(std::span<const Matrix4x4> matrices, MaterialPropertyBlock perInstance = {});
+    uint64_t id() const { return id_; }
+    const std::vector<Matrix4x4>& matrices() const { return matrices_; }
+    const MaterialPropertyBlock& perInstance() const { return perInstance_; }
+
+private:
+    uint64_t id_;
+    std::vector<Matrix4x4> matrices_;
+    MaterialPropertyBlock perInstance_;
+};
+
 // One instanced draw: `mesh` (a mesh name the renderer knows) once per transform, with the
-// material's properties overridden by `properties` (arrays there hold one entry per instance).
+// material's properties overridden by `properties`. The transforms and per-instance arrays are
+// either handed over for this frame (`matrices`, arrays in `properties`) or a kept batch's.
 struct InstancedMesh {
     std::string mesh;
     int32_t submesh = 0;
     Ref<Material> material;
-    std::vector<Matrix4x4> matrices;
+    std::vector<Matrix4x4> matrices;  // empty when `kept` is set
     MaterialPropertyBlock properties;
+    std::shared_ptr<const InstanceBatch> kept;
     ShadowCastingMode castShadows = ShadowCastingMode::On;
     bool receiveShadows = true;
     int32_t layer = 0;
+
+    std::span<const Matrix4x4> Transforms() const {
+        return kept ? std::span<const Matrix4x4>(kept->matrices()) : std::span<const Matrix4x4>(matrices);
+    }
+    // One entry per instance (empty when the draw has no such array).
+    const std::vector<Vector4>& InstanceVectors(int32_t id) const {
+        return kept ? kept->perInstance().GetVectorArray(id) : properties.GetVectorArray(id);
+    }
 };
 
 class Graphics {
@@ -41,6 +70,13 @@ public:
     // transforms is an error: logged, nothing recorded.
     static void DrawMeshInstanced(std::string_view mesh, int32_t submesh, Material* material,
                                   std::span<const Matrix4x4> matrices, const MaterialPropertyBlock* properties = nullptr,
+                                  ShadowCastingMode castShadows = ShadowCastingMode::On, bool receiveShadows = true,
+                                  int32_t layer = 0);
+    // The same for a kept batch (null or over kMaxInstancesPerDraw: an error, as above); the batch
+    // is shared, not copied.
+    static void DrawMeshInstanced(std::string_view mesh, int32_t submesh, Material* material,
+                                  std::shared_ptr<const InstanceBatch> instances,
+                                  const MaterialPropertyBlock* properties = nullptr,
                                   ShadowCastingMode castShadows = ShadowCastingMode::On, bool receiveShadows = true,
                                   int32_t layer = 0);
 

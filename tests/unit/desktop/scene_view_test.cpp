@@ -443,5 +443,68 @@ TEST_F(SceneViewTest, GrassOutOfViewIsLeftOutAsCulled) {
     EXPECT_GE(renderer_->culledShapes(), 1);
 }
 
+// Records a kept batch of tufts every frame, as a lawn does.
+class KeptTufts : public Component {
+public:
+    std::shared_ptr<const InstanceBatch> batch;
+    void Update() override { Graphics::DrawMeshInstanced("grassBlade", 0, MaterialLibrary::Get("Grass"), batch); }
+};
+
+std::shared_ptr<const InstanceBatch> TuftsAt(const std::vector<Vector3>& positions) {
+    std::vector<Matrix4x4> matrices;
+    for (Vector3 p : positions) matrices.push_back(Matrix4x4::TRS(p, Quaternion::identity(), Vector3::one()));
+    return std::make_shared<const InstanceBatch>(matrices);
+}
+
+TEST_F(SceneViewTest, AKeptGrassBatchStaysOnTheGpuWhileDrawnAndIsLetGoAfter) {
+    SetUpYard();
+    auto* tufts = GameObject::Create("Lawn")->AddComponent<KeptTufts>();
+    tufts->batch = TuftsAt({{0, 0, 0}, {0.5f, 0, 0}});
+    DrawFrame();
+    EXPECT_EQ(view_->counts().instances, 2);
+    EXPECT_TRUE(renderer_->HasGrass(tufts->batch->id()));
+    DrawFrame();
+    EXPECT_EQ(view_->counts().instances, 2) << "drawn again from what the GPU holds";
+    const uint64_t first = tufts->batch->id();
+    tufts->batch = TuftsAt({{1, 0, 0}});
+    DrawFrame();
+    EXPECT_FALSE(renderer_->HasGrass(first)) << "a batch no longer drawn is let go";
+    EXPECT_TRUE(renderer_->HasGrass(tufts->batch->id()));
+    tufts->SetEnabled(false);
+    DrawFrame();
+    EXPECT_FALSE(renderer_->HasGrass(tufts->batch->id()));
+    EXPECT_EQ(view_->counts().instances, 0);
+}
+
+TEST_F(SceneViewTest, OnlyTheChunksOfAGrassBatchInViewAreDrawn) {
+    SetUpYard();
+    // Blades in rows along z: the first 100 behind the camera, the next 100 in front of it.
+    std::vector<Vector3> positions;
+    for (int i = 0; i < 200; ++i) positions.push_back({float(i % 10) * 0.2f - 1, 0, (i < 100 ? -30.0f : 0.0f) + float(i / 10) * 0.2f});
+    GameObject::Create("Lawn")->AddComponent<KeptTufts>()->batch = TuftsAt(positions);
+    DrawFrame();
+    EXPECT_EQ(view_->counts().instances, 100);
+    EXPECT_GE(renderer_->culledShapes(), 100);
+}
+
+TEST_F(SceneViewTest, FarTuftsDrawFewerBladesAndFarthestOnlyEveryOtherTuft) {
+    struct Case {
+        float distance;
+        int tufts;
+        size_t triangles;
+    } cases[] = {{3, 2, 6}, {11, 2, 4}, {25, 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "two tufts " << c.distance << " away");
+        Engine::Get().Reset();
+        MakeCamera({0, 1, -c.distance}, {0, 0.15f, 0});
+        MakeSun();
+        OpenWindow(270, 480);
+        GameObject::Create("Lawn")->AddComponent<KeptTufts>()->batch = TuftsAt({{0, 0, 0}, {0.2f, 0, 0}});
+        DrawFrame();
+        EXPECT_EQ(view_->counts().instances, c.tufts);
+        EXPECT_EQ(renderer_->triangles(), c.triangles);
+    }
+}
+
 }  // namespace
 }  // namespace desktop_test

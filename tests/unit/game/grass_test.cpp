@@ -137,9 +137,9 @@ TEST_F(GrassTest, PositionsMakeOneBatchMoreThanWholeThousands) {
         ASSERT_EQ(draws.size(), (c.positions + GrassGPUInstancing::kBatchSize - 1) / GrassGPUInstancing::kBatchSize);
         size_t drawn = 0;
         for (const auto& draw : draws) {
-            EXPECT_LE(draw.matrices.size(), GrassGPUInstancing::kBatchSize);
-            EXPECT_EQ(draw.properties.GetVectorArray("_CollisionBending").size(), draw.matrices.size());
-            drawn += draw.matrices.size();
+            EXPECT_LE(draw.Transforms().size(), GrassGPUInstancing::kBatchSize);
+            EXPECT_EQ(draw.InstanceVectors(engine::Shader::PropertyToID("_CollisionBending")).size(), draw.Transforms().size());
+            drawn += draw.Transforms().size();
         }
         EXPECT_EQ(drawn, c.positions);
     }
@@ -158,10 +158,10 @@ TEST_F(GrassTest, EachFrameDrawsEveryBatchUnshadowedWithUprightBlades) {
     EXPECT_EQ(batch.castShadows, engine::ShadowCastingMode::Off);
     EXPECT_FALSE(batch.receiveShadows);
     EXPECT_EQ(batch.layer, 0);
-    ASSERT_EQ(batch.matrices.size(), 8u);
-    EXPECT_EQ(batch.matrices[4].GetPosition(), grass->grassPositions[4]);
-    EXPECT_EQ(batch.matrices[4].at(0, 0), 1) << "identity rotation, scale 1";
-    const auto& bending = batch.properties.GetVectorArray("_CollisionBending");
+    ASSERT_EQ(batch.Transforms().size(), 8u);
+    EXPECT_EQ(batch.Transforms()[4].GetPosition(), grass->grassPositions[4]);
+    EXPECT_EQ(batch.Transforms()[4].at(0, 0), 1) << "identity rotation, scale 1";
+    const auto& bending = batch.InstanceVectors(engine::Shader::PropertyToID("_CollisionBending"));
     ASSERT_EQ(bending.size(), 8u);
     EXPECT_EQ(bending[0], (engine::Vector4{0, 1, 0, 0}));
     EXPECT_EQ(bending[7], (engine::Vector4{0, 1, 0, 0}));
@@ -182,6 +182,29 @@ TEST_F(GrassTest, TheScanIsRedoneWhenTheAreaMovesOrTheStaticGroundChangesAndOthe
     Frame();
     ASSERT_EQ(grass->grassPositions.size(), 8u);
     EXPECT_NEAR(grass->grassPositions.front().x, 1.5f, 1e-4f) << "the area moved: scanned where it is";
+}
+
+TEST_F(GrassTest, SteadyFramesDrawTheSameKeptBatchesAndARebuildMakesNewOnes) {
+    Ground(0);
+    GrassGPUInstancing* grass = Area(4, 4, 0.1f);  // 1600 blades: two batches drawn
+    auto keptIds = [] {
+        std::vector<uint64_t> ids;
+        for (const auto& draw : Draws()) ids.push_back(draw.kept ? draw.kept->id() : 0);
+        return ids;
+    };
+    Frame();
+    const std::vector<uint64_t> first = keptIds();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(std::count(first.begin(), first.end(), 0u), 0) << "kept batches, not copies";
+    Frames(3);
+    EXPECT_EQ(keptIds(), first) << "nothing changed: the same batches";
+    grass->transform()->SetPosition({0.05f, 0, 0});
+    Frame();
+    const std::vector<uint64_t> moved = keptIds();
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_NE(moved[0], first[0]) << "rescanned: new batches";
+    EXPECT_EQ(Draws()[0].InstanceVectors(engine::Shader::PropertyToID("_CollisionBending"))[0], (engine::Vector4{0, 1, 0, 0}))
+        << "the new blades stand";
 }
 
 TEST_F(GrassTest, TheTrampleVectorGoesToBothMaterialsAndNeedsTheSecond) {
