@@ -1,5 +1,5 @@
 #!/bin/sh
-# scripts/balance --set on a price: the bot plays farm 0 today and with the crop field's price cut
+# scripts/balance --set on a price: the bot plays 16 minutes of seed 1 today and with the crop field's price cut
 # on a copy of the assets, and the list shows the field bought sooner; the real file stays as it
 # was, and a --set that names no value is refused.
 #   balance-what-if.sh BUILD_DIR DATA_DIR
@@ -14,8 +14,8 @@ rm -rf -- "$data" && mkdir -p -- "$data" || exit 1
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 before=$(cksum <"$source_dir/assets/scenes/farm0.json")
 price=scenes/farm0.json:/objects/Carry/children/CropField/components/CorpSetup/unlockAmount
-export BALANCE_NO_BUILD=1 BUILD_DIR=$build BALANCE_MINUTES=12 BALANCE_FARMS=0
-output=$("$source_dir/scripts/balance" --set "$price=150" "$data/what-if.png" 2>&1)
+export BALANCE_NO_BUILD=1 BUILD_DIR=$build
+output=$("$source_dir/scripts/balance" --minutes 16 --seeds 1 --set "$price=150" "$data/what-if.png" 2>&1)
 code=$?
 printf '%s\n' "$output"
 status=0
@@ -28,7 +28,7 @@ printf '%s\n' "$output" | grep -Eq '^  CropField  [0-9]+:[0-9]{2} -> [0-9]+:[0-9
     fail "the field's purchase did not move sooner"
 [ "$(cksum <"$source_dir/assets/scenes/farm0.json")" = "$before" ] || fail "the real farm0.json changed"
 
-output=$("$source_dir/scripts/balance" --set "scenes/farm0.json:/objects/Nowhere/name=1" "$data/none.png" 2>&1)
+output=$("$source_dir/scripts/balance" --minutes 1 --seeds 1 --set "scenes/farm0.json:/objects/Nowhere/name=1" "$data/none.png" 2>&1)
 code=$?
 [ "$code" -eq 2 ] || fail "a --set at no value: exit code $code, expected 2"
 case $output in

@@ -22,7 +22,7 @@ pref-int CowMilkSavedCowPen110 4
 pref-int StartCash_Level0 1
 pref-int unlock_RackZone00 1
 pref-int MyLevelNo_Rack00 0
-pref-int MainCash 400
+pref-int MainCash 2300
 load 2
 frames 2
 expect-active Sites/ProduceCarrier false

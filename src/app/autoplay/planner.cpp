@@ -23,6 +23,7 @@ constexpr float kStepOutDistance = 1.5f;
 constexpr double kNothingMovesSeconds = 1;  // standing in a spot or outlet with no product moving
 constexpr int kEndsTheFarm = 4;              // the gate's usefulness: after everything else
 constexpr double kPanelTapSeconds = 2;       // lifting the finger in the upgrade area without the panel opening
+constexpr int kTallPileNotes = 30;           // notes on a pile that is collected before anything else
 
 float FlatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -301,7 +302,11 @@ Intent Planner::Plan(const FarmView& view) {
     // fed before more is fetched: on a farm of two chains the busy one would otherwise keep him
     // from the other.
     if (view.farmer.products.empty() && ChainIdle(view) && FeedOrGather(view, intent)) return intent;
-    if (StockOrFetch(view, intent) || CollectCash(view, intent) || FeedOrGather(view, intent) || ThrowAway(view, intent))
+    // A pile that has grown tall is fetched before the next load, as a player who sees cash waiting
+    // does: left for the quiet moments, the piles of a farm with workers and trucks paid out in
+    // rare big heaps.
+    if (CollectCash(view, intent, kTallPileNotes) || StockOrFetch(view, intent) || CollectCash(view, intent, 1) ||
+        FeedOrGather(view, intent) || ThrowAway(view, intent))
         return intent;
     const ZoneView* next = NextZone(view);
     return Wait(view, next ? "save for " + next->name + " (" + std::to_string(next->price) + ")" : "nothing to do");
@@ -487,8 +492,8 @@ bool Planner::StockOrFetch(const FarmView& view, Intent& out) {
     return false;
 }
 
-bool Planner::CollectCash(const FarmView& view, Intent& out) {
-    auto hasNotes = [&](const PileView& p) { return p.notes > 0 && !Blocked("collect " + p.name, view.time); };
+bool Planner::CollectCash(const FarmView& view, Intent& out, int atLeast) {
+    auto hasNotes = [&](const PileView& p) { return p.notes >= atLeast && !Blocked("collect " + p.name, view.time); };
     const PileView* pile = Nearest(view.piles, view.farmer.position, hasNotes, PilePlace);
     if (pile == nullptr) return false;
     out = Stand(pile->spot, Intent::Purpose::Collect, pile->startCash ? "collect the start cash" : "collect cash at " + pile->name,

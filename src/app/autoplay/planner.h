@@ -93,7 +93,8 @@ private:
     static bool ZoneFirst(const FarmView& view, int price);
     void StepOutOf(const Spot& spot, const FarmView& view, Intent::Purpose purpose, const std::string& doing);
     bool StockOrFetch(const FarmView& view, Intent& out);
-    bool CollectCash(const FarmView& view, Intent& out);
+    // The nearest pile with at least `atLeast` notes.
+    bool CollectCash(const FarmView& view, Intent& out, int atLeast);
     bool FeedOrGather(const FarmView& view, Intent& out);
     // A pen whose trough and spot are both empty, as are those of every pen that makes the same:
     // nothing of its chain is under way.

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/core/time.h"
 
 namespace autoplay {
 
@@ -19,9 +18,9 @@ std::string CrossingText(const PlayRecord::Crossing& crossing, double start) {
 
 // The wall clock runs on with the engine's real time from here: headless, the bot plays its game
 // minutes in a few wall seconds, and a lock on the wall clock (the free cash's) would never end.
-Run::Run(uint64_t seed, double minutes, std::ostream& out)
+Run::Run(uint64_t seed, double minutes, std::ostream& out, engine::WallClock::TimePoint clock)
     : seed_(seed), minutes_(minutes), out_(out), bot_(seed), start_(engine::Time::timeAsDouble()) {
-    engine::WallClock::Set(engine::WallClock::Now());
+    engine::WallClock::Set(clock);
 }
 
 void Run::BeforeFrame() { bot_.BeforeFrame(); }

@@ -6,14 +6,16 @@
 #include <string>
 
 #include "app/autoplay/bot.h"
+#include "platform/core/time.h"
 #include "platform/data/json_read.h"
 
 namespace autoplay {
 
 class Run {
 public:
-    // `minutes` of game time from the first frame (< 0: no limit); progress goes to `out`.
-    Run(uint64_t seed, double minutes, std::ostream& out);
+    // `minutes` of game time from the first frame (< 0: no limit); progress goes to `out`. The wall
+    // clock the game reads starts at `clock` and runs on with the engine's real time.
+    Run(uint64_t seed, double minutes, std::ostream& out, engine::WallClock::TimePoint clock);
 
     // Before every frame of the engine.
     void BeforeFrame();

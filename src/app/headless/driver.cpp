@@ -113,10 +113,18 @@ int RunWindow(const Options& options) {
 
 // The bot plays from the splash screen on, as a player who opens the game.
 constexpr double kDefaultAutoplayMinutes = 10;
+// Headless, the game's wall clock starts at the same moment in every run: the free cash's lock is
+// saved to the second, so a run begun at another moment of the day would play another game, and
+// the same seed must write the same report.
+constexpr const char* kHeadlessClockStart = "2026-06-01T09:00:00";
 constexpr int kFirstFarmScene = 2;  // farm n is the scene with build index 2 + n
 
+// The report, with the number of farms the build has (scripts/balance judges each farm's pacing
+// and tells a farm the build lacks from one the bot never reached).
 std::string WriteReport(const std::string& path, const autoplay::Run& run) {
-    return WriteWholeFile(path, JsonText(run.Report(), 1) + '\n');
+    engine::Json report = run.Report();
+    report["farms"] = SceneManager::sceneCountInBuildSettings() - kFirstFarmScene;
+    return WriteWholeFile(path, JsonText(report, 1) + '\n');
 }
 
 // A fresh game on the asked farm, one of the level scenes the build lists: only in a store that
@@ -149,14 +157,17 @@ int RunAutoplay(const Options& options, bool windowed) {
         std::string bootError;
         code = desktop::RunDesktop(window, [&] {
             if (LoadResult loaded = SceneManager::LoadSceneNow(0); !loaded) bootError = loaded.error;
-            run.emplace(options.seed, minutes, std::cout);
+            run.emplace(options.seed, minutes, std::cout, WallClock::Now());
         });
         if (!bootError.empty()) return Refuse(bootError);
         if (std::string error = TakeSceneError(); !error.empty()) return Refuse(error);
         if (!run) return code;
     } else {
+        WallClock::TimePoint clock;
+        WallClock::Parse(kHeadlessClockStart, clock);
+        WallClock::Set(clock);  // before the splash loads: nothing reads the machine's clock
         if (LoadResult loaded = SceneManager::LoadSceneNow(0); !loaded) return Refuse(loaded.error);
-        run.emplace(options.seed, minutes, std::cout);
+        run.emplace(options.seed, minutes, std::cout, clock);
         while (!run->Done()) {
             run->BeforeFrame();
             Engine::Get().Step(Engine::kHeadlessFrame);

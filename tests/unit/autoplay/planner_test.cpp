@@ -259,6 +259,22 @@ TEST(PlannerDecide, TakesTheMostPressingThingFirst) {
              return v;
          },
          K::Stand, P::Fetch, "fetch Pens/CowPen1"},
+        {"milk in hand and a pile of 30 notes: the tall pile before the load",
+         [] {
+             FarmView v = RunningFarm();
+             v.farmer.products = {ItemType::milkBottle, ItemType::milkBottle};
+             v.piles = {Pile(30)};
+             return v;
+         },
+         K::Stand, P::Collect, "collect Selling/Rack/CashPile"},
+        {"milk in hand and a pile of 29 notes: the load first",
+         [] {
+             FarmView v = RunningFarm();
+             v.farmer.products = {ItemType::milkBottle, ItemType::milkBottle};
+             v.piles = {Pile(29)};
+             return v;
+         },
+         K::Stand, P::Stock, "stock Selling/Rack"},
         {"hands full of milk: deliver even with more waiting",
          [] {
              FarmView v = RunningFarm();
