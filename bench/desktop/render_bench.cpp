@@ -146,21 +146,23 @@ Desktop* OpenDesktop() {
     return desktop;
 }
 
-// One frame drawn and finished by the GL (software rasterising included), no present. The two
-// counters split it: submitting the frame (walking the scene, the GL's vertex work) and waiting
-// for the GL to rasterise it.
-void BM_RenderFarmFrame(benchmark::State& state) {
-    Desktop* d = OpenDesktop();
-    if (!d->ok) {
-        state.SkipWithError(d->error.c_str());
-        return;
-    }
-    BuildFarm();
+enum class StepBetweenFrames { No, Yes };
+
+// Draws the benchmark's frames, each finished by the GL (software rasterising included), no
+// present, and splits each frame's time in two counters: submitting it (walking the scene, the
+// GL's vertex work) and waiting for the GL to rasterise it. With a step between frames the game
+// moves on a frame (not timed), so the animals, customers and tweens move as in play.
+void DrawTimedFrames(benchmark::State& state, Desktop& d, StepBetweenFrames step) {
     using Clock = std::chrono::steady_clock;
     Clock::duration submit{}, finish{};
     for (auto _ : state) {
+        if (step == StepBetweenFrames::Yes) {
+            state.PauseTiming();
+            Engine::Get().Step(Engine::kHeadlessFrame);
+            state.ResumeTiming();
+        }
         Clock::time_point start = Clock::now();
-        d->view->Draw(kWidth, kHeight);
+        d.view->Draw(kWidth, kHeight);
         Clock::time_point submitted = Clock::now();
         glFinish();
         submit += submitted - start;
@@ -171,6 +173,17 @@ void BM_RenderFarmFrame(benchmark::State& state) {
     };
     state.counters["submit_ms"] = perFrameMs(submit);
     state.counters["raster_ms"] = perFrameMs(finish);
+}
+
+// One frame of the built farm drawn, with the counts of what it drew.
+void BM_RenderFarmFrame(benchmark::State& state) {
+    Desktop* d = OpenDesktop();
+    if (!d->ok) {
+        state.SkipWithError(d->error.c_str());
+        return;
+    }
+    BuildFarm();
+    DrawTimedFrames(state, *d, StepBetweenFrames::No);
     state.counters["draw_calls"] = d->renderer.drawCalls();
     state.counters["shapes"] = d->view->counts().shapes;
     state.counters["shadows"] = d->view->counts().shadows;
@@ -247,21 +260,7 @@ void BM_RenderFarmFrameWithGrass(benchmark::State& state) {
     GrassGPUInstancing* grass = AddLawn();
     MaterialLibrary::Get("LawnGrass")->SetVector("_Trample", {0, 0, 2, 1.2f});
     Engine::Get().Step(Engine::kHeadlessFrame);  // the frame that records the grass draws
-    using Clock = std::chrono::steady_clock;
-    Clock::duration submit{}, finish{};
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        d->view->Draw(kWidth, kHeight);
-        Clock::time_point submitted = Clock::now();
-        glFinish();
-        submit += submitted - start;
-        finish += Clock::now() - submitted;
-    }
-    auto perFrameMs = [&state](Clock::duration total) {
-        return std::chrono::duration<double, std::milli>(total).count() / double(state.iterations());
-    };
-    state.counters["submit_ms"] = perFrameMs(submit);
-    state.counters["raster_ms"] = perFrameMs(finish);
+    DrawTimedFrames(state, *d, StepBetweenFrames::No);
     state.counters["culled"] = d->renderer.culledShapes();
     state.counters["instances"] = double(grass->grassPositions.size());
     state.counters["instances_drawn"] = double(d->view->counts().instances);
@@ -321,24 +320,7 @@ void BM_RenderFarmZeroFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    Clock::duration submit{}, finish{};
-    for (auto _ : state) {
-        state.PauseTiming();
-        Engine::Get().Step(Engine::kHeadlessFrame);
-        state.ResumeTiming();
-        Clock::time_point start = Clock::now();
-        d->view->Draw(kWidth, kHeight);
-        Clock::time_point submitted = Clock::now();
-        glFinish();
-        submit += submitted - start;
-        finish += Clock::now() - submitted;
-    }
-    auto perFrameMs = [&state](Clock::duration total) {
-        return std::chrono::duration<double, std::milli>(total).count() / double(state.iterations());
-    };
-    state.counters["submit_ms"] = perFrameMs(submit);
-    state.counters["raster_ms"] = perFrameMs(finish);
+    DrawTimedFrames(state, *d, StepBetweenFrames::Yes);
     state.counters["draw_calls"] = d->renderer.drawCalls();
     state.counters["samples"] = d->renderer.samples();
     state.counters["shapes"] = d->view->counts().shapes;
