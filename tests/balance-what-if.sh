@@ -6,11 +6,8 @@
 set -u
 build=$1
 data=$2
-case $data in
-    */scenario-data/*) ;;
-    *) echo "$0: '$data' is not a scenario-data directory"; exit 1 ;;
-esac
-rm -rf -- "$data" && mkdir -p -- "$data" || exit 1
+. "$(dirname "$0")/scratch-dir.sh"
+fresh_scratch_dir "$data" || exit 1
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 before=$(cksum <"$source_dir/assets/scenes/farm0.json")
 price=scenes/farm0.json:/objects/Carry/children/CropField/components/CorpSetup/unlockAmount

@@ -5,11 +5,9 @@
 set -u
 binary=$1
 data=$2
-case $data in
-    */scenario-data/*) ;;
-    *) echo "$0: '$data' is not a scenario-data directory"; exit 1 ;;
-esac
-rm -rf -- "$data" && mkdir -p -- "$data/store" || exit 1
+. "$(dirname "$0")/scratch-dir.sh"
+fresh_scratch_dir "$data" || exit 1
+mkdir -p -- "$data/store" || exit 1
 "$binary" --headless --autoplay --minutes 2 --data-dir "$data/store" >"$data/play.txt" || { cat "$data/play.txt"; exit 1; }
 "$binary" --events --data-dir "$data/store" >"$data/events.txt" || exit 1
 cat "$data/events.txt"

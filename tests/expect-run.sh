@@ -8,12 +8,8 @@ expected_exit=$1
 text=$2
 data=$3
 shift 3
-# Only a scratch directory of the build is ever wiped.
-case $data in
-    */scenario-data/*) ;;
-    *) echo "$0: '$data' is not a scenario-data directory"; exit 1 ;;
-esac
-rm -rf -- "$data" && mkdir -p -- "$data" || exit 1
+. "$(dirname "$0")/scratch-dir.sh"
+fresh_scratch_dir "$data" || exit 1
 output=$(cd "$data" && "$@" 2>&1)
 code=$?
 printf '%s\n' "$output"

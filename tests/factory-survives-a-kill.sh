@@ -7,11 +7,8 @@
 set -u
 binary=$1
 data=$2
-case $data in
-    */scenario-data/*) ;;
-    *) echo "$0: '$data' is not a scenario-data directory"; exit 1 ;;
-esac
-rm -rf -- "$data" && mkdir -p -- "$data" || exit 1
+. "$(dirname "$0")/scratch-dir.sh"
+fresh_scratch_dir "$data" || exit 1
 
 cat >"$data/killed.scn" <<'SCRIPT'
 prefs-clear

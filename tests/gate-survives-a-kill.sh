@@ -7,11 +7,8 @@
 set -u
 binary=$1
 data=$2
-case $data in
-    */scenario-data/*) ;;
-    *) echo "$0: '$data' is not a scenario-data directory"; exit 1 ;;
-esac
-rm -rf -- "$data" && mkdir -p -- "$data" || exit 1
+. "$(dirname "$0")/scratch-dir.sh"
+fresh_scratch_dir "$data" || exit 1
 
 # Farm 0 with the gate's price and more; the farmer steps into the gate's zone after the start bar.
 # The payment takes 2 s; the walk-out counts the farm as completed 2 s after the purchase and loads

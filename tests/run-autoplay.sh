@@ -18,12 +18,8 @@ if [ "${1:-}" = "--twice" ]; then
     twice=true
     shift
 fi
-# Only a scratch directory of the build is ever wiped.
-case $data in
-    */scenario-data/*) ;;
-    *) echo "$0: '$data' is not a scenario-data directory"; exit 1 ;;
-esac
-rm -rf -- "$data" && mkdir -p -- "$data" || exit 1
+. "$(dirname "$0")/scratch-dir.sh"
+fresh_scratch_dir "$data" || exit 1
 
 play() {
     mkdir -p -- "$data/$1" || return 1

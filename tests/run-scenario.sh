@@ -12,12 +12,8 @@ script=$2
 assets=$3
 data=$4
 
-# Only a scratch directory of the build is ever wiped.
-case $data in
-    */scenario-data/*) ;;
-    *) echo "$0: '$data' is not a scenario-data directory"; exit 1 ;;
-esac
-rm -rf -- "$data" && mkdir -p -- "$data" || exit 1
+. "$(dirname "$0")/scratch-dir.sh"
+fresh_scratch_dir "$data" || exit 1
 expected_exit=$(sed -n 's/^# expect-exit: *\([0-9][0-9]*\).*/\1/p' "$script" | head -n 1)
 [ -n "$expected_exit" ] || expected_exit=0
 if grep -q '^# assets: copy' "$script"; then

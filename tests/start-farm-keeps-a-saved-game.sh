@@ -5,11 +5,9 @@
 set -u
 binary=$1
 data=$2
-case $data in
-    */scenario-data/*) ;;
-    *) echo "$0: '$data' is not a scenario-data directory"; exit 1 ;;
-esac
-rm -rf -- "$data" && mkdir -p -- "$data/store" || exit 1
+. "$(dirname "$0")/scratch-dir.sh"
+fresh_scratch_dir "$data" || exit 1
+mkdir -p -- "$data/store" || exit 1
 printf 'pref-int MainCash 777\n' >"$data/save.scn"
 printf 'expect-pref MainCash == 777\nexpect-pref main_levelno == 0\n' >"$data/check.scn"
 "$binary" --headless --data-dir "$data/store" --script "$data/save.scn" || exit 1
