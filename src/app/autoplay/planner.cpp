@@ -24,6 +24,11 @@ constexpr double kNothingMovesSeconds = 1;  // standing in a spot or outlet with
 constexpr int kEndsTheFarm = 4;              // the gate's usefulness: after everything else
 constexpr double kPanelTapSeconds = 2;       // lifting the finger in the upgrade area without the panel opening
 constexpr int kTallPileNotes = 30;           // notes on a pile that is collected before anything else
+// A next zone that costs no more than this many of an upgrade is saved for instead: a player who
+// sees the gate a few upgrades away keeps the cash for it. Without it every note went into the
+// income level until a single pile paid the zone, and the day of the biggest pile decided when the
+// gate fell.
+constexpr int kSaveWithinUpgrades = 10;
 
 float FlatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -626,7 +631,7 @@ bool Planner::ThrowAway(const FarmView& view, Intent& out) {
 
 bool Planner::ZoneFirst(const FarmView& view, int price) {
     const ZoneView* next = NextZone(view);
-    return next != nullptr && next->price <= price;
+    return next != nullptr && next->price <= static_cast<int64_t>(price) * kSaveWithinUpgrades;
 }
 
 void Planner::StepOutOf(const Spot& spot, const FarmView& view, Intent::Purpose purpose, const std::string& doing) {

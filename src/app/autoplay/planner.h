@@ -80,7 +80,7 @@ private:
     bool TouchedTooLong(const FarmView& view, const ItemView& item);
 
     bool Buying(const FarmView& view, const ZoneView*& zone);
-    // Upgrades are bought when the cash suffices and no zone is cheaper: the income button, a
+    // Upgrades are bought when the cash suffices and the next zone is not near: the income button, a
     // station, or a row of the upgrade panel (whose prices it knows from the last time it was open).
     bool Upgrading(const FarmView& view, Intent& out);
     bool PayingStation(const FarmView& view, Intent& out);
@@ -89,7 +89,7 @@ private:
     // cash gift on the farm (walked to, then a finger lifted on it to open its panel).
     bool TakingRewards(const FarmView& view, Intent& out);
     Intent AnswerUpgradePanel(const FarmView& view);
-    // A zone comes before an upgrade at `price`: the next zone is no dearer.
+    // A zone comes before an upgrade at `price`: the next zone costs no more than a few of it.
     static bool ZoneFirst(const FarmView& view, int price);
     void StepOutOf(const Spot& spot, const FarmView& view, Intent::Purpose purpose, const std::string& doing);
     bool StockOrFetch(const FarmView& view, Intent& out);

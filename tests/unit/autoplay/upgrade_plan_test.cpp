@@ -1,5 +1,6 @@
 // How the bot spends on upgrades, on farms written by hand: the cheapest upgrade the cash reaches
-// once no zone is in reach, the panel read row by row, off a station once its level rose, and the
+// once no zone is in reach and the next one is far (dearer than ten of it; a nearer one is saved
+// for), the panel read row by row, off a station once its level rose, and the
 // record of each upgrade bought with its price.
 #include <gtest/gtest.h>
 
@@ -33,10 +34,12 @@ autoplay::UpgradeRowView Row(std::string name, int price, int level = 1, bool fu
         "Hud/UpgradeCanvas/Panel/FarmerPage/" + name, level, price, full, {820, name == "Speed" ? 1180.0f : 960.0f}};
 }
 
-// A farm that runs, with the table still to buy (120) and nothing else to do.
-FarmView Saving(int cash) {
+// A farm that runs, with the table still to buy (2,000 unless said) and nothing else to do.
+FarmView Saving(int cash, int tablePrice = 2000) {
     FarmView v = Farm();
-    v.zones = {Bought(RackZone()), Bought(PenZone()), Bought(GrassZone()), TableZone()};
+    autoplay::ZoneView table = TableZone();
+    table.price = tablePrice;
+    v.zones = {Bought(RackZone()), Bought(PenZone()), Bought(GrassZone()), table};
     v.outlets = {Rack()};
     v.pens = {Pen("Pens/CowPen1", 18)};
     v.cash = cash;
@@ -55,11 +58,25 @@ TEST(PlannerUpgrades, BuysTheCheapestUpgradeInReachWhenNoZoneIs) {
     const Case cases[] = {
         {"the zone is in reach: the zone",
          [] {
-             FarmView v = Saving(150);
+             FarmView v = Saving(2000);
              v.income = Income(50);
              return v;
          },
          K::Stand, "buy Selling/Table"},
+        {"the zone costs ten of the income button: saved for",
+         [] {
+             FarmView v = Saving(100, 500);
+             v.income = Income(50);
+             return v;
+         },
+         K::Wait, "wait"},
+        {"the zone costs a little more than ten of it: the income",
+         [] {
+             FarmView v = Saving(100, 510);
+             v.income = Income(50);
+             return v;
+         },
+         K::Tap, "income 50"},
         {"the zone is out of reach, the income button is not",
          [] {
              FarmView v = Saving(100);
