@@ -66,6 +66,7 @@ struct PenView {
     int food = 0, foodCapacity = 0;
     Spot spot;
     int products = 0;
+    int productCapacity = 0;  // the most its spot (a machine: its table) holds; 0: not known
 
     bool Eats(ItemType type) const;
 };

@@ -487,6 +487,7 @@ void Perception::LookAtPens(FarmView& view) {
         seen.food = trough.resourceAvailable;
         seen.foodCapacity = trough.grassCapacity;
         seen.products = static_cast<int>(std::count_if(spot.foods.begin(), spot.foods.end(), [](const auto& f) { return bool(f); }));
+        seen.productCapacity = spot.capacity;
         if (SpotOf(trough.gameObject(), seen.trough) && SpotOf(spot.gameObject(), seen.spot)) view.pens.push_back(std::move(seen));
     }
 }
@@ -516,6 +517,7 @@ void Perception::LookAtFactories(FarmView& view) {
         seen.name = NameOf(site->gameObject());
         seen.yields = MakesOf(*machine);
         seen.products = static_cast<int>(machine->generatedItems.size());
+        seen.productCapacity = machine->GetLimit();
         if (!SpotOf(machine->factoryOutTrigger->gameObject(), seen.spot)) continue;
         seen.trough = seen.spot;
         // One that takes bundles (flowers) is fed as a pen is: its input pad is its trough.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <tuple>
 
 
@@ -96,13 +97,28 @@ bool CustomersHaveRoom(const FarmView& view, ItemType type) {
 // room counts once the racks and tables are stocked, and only for a full load (his stack's or the
 // truck's): it drives off as soon as his stack is emptied into it, and trips with a bottle or two
 // would keep him from the fields.
+// The most the makers of `type` hold at once (their spots and machine tables), or none when one of
+// them does not say.
+std::optional<int> MakersHold(const FarmView& view, ItemType type) {
+    int hold = 0;
+    for (const PenView& p : view.pens) {
+        if (p.yields != type) continue;
+        if (p.productCapacity <= 0) return std::nullopt;
+        hold += p.productCapacity;
+    }
+    return hold > 0 ? std::optional<int>(hold) : std::nullopt;
+}
+
 int Need(const FarmView& view, ItemType type) {
     int room = 0, truckRoom = 0;
     for (const OutletView& o : view.outlets)
         if (o.accepts == type) (o.truck ? truckRoom : room) += std::max(0, o.slots - o.items);
     const int held = Held(view.farmer.products, type);
-    if (room == 0 && truckRoom > 0 && Waiting(view, type) + held >= std::min(view.farmer.capacity, truckRoom))
-        room = truckRoom;
+    // A load fills his stack or the truck, or empties makers that hold less than that (a machine
+    // whose table takes three stops making until they are fetched: waiting for more never ends).
+    int load = std::min(view.farmer.capacity, truckRoom);
+    if (std::optional<int> hold = MakersHold(view, type)) load = std::min(load, *hold + held);
+    if (room == 0 && truckRoom > 0 && Waiting(view, type) + held >= load) room = truckRoom;
     return room - held;
 }
 

@@ -71,6 +71,7 @@ inline autoplay::PenView Pen(std::string name = "Pens/CowPen1", int food = 0, in
     pen.foodCapacity = 18;
     pen.spot = SpotAt(9.7f, 5.7f, 0.9f);
     pen.products = products;
+    pen.productCapacity = 20;
     return pen;
 }
 

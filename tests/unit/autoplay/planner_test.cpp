@@ -374,6 +374,16 @@ TEST(PlannerDecide, TakesTheMostPressingThingFirst) {
              return v;
          },
          K::Walk, P::Gather, "cut Carry/GrassField"},
+        {"the rack is full and the maker holds no more than the two waiting: fetch them for the truck",
+         [] {
+             FarmView v = RunningFarm();
+             v.outlets[0].items = 6;
+             v.outlets.push_back(Truck());
+             v.pens[0].products = 2;
+             v.pens[0].productCapacity = 2;
+             return v;
+         },
+         K::Stand, P::Fetch, "fetch Pens/CowPen1"},
         {"a hungry cow and a standing field",
          [] {
              FarmView v = RunningFarm();
