@@ -15,6 +15,7 @@
 #ifdef FARM_INSPECTOR
 #include "app/inspector/inspector.h"
 #endif
+#include "game/core/saved_keys.h"
 #include "game/game_components.h"
 #include "platform/core/engine.h"
 #include "platform/core/file_write.h"
@@ -127,8 +128,8 @@ std::string WriteReport(const std::string& path, const autoplay::Run& run) {
     return WriteWholeFile(path, JsonText(report, 1) + '\n');
 }
 
-// A fresh game on the asked farm, one of the level scenes the build lists: only in a store that
-// holds no saved game, which is never overwritten.
+// A fresh game on the asked farm, one of the level scenes the build lists, at the asked income
+// level: only in a store that holds no saved game, which is never overwritten.
 std::string StartFarm(const Options& options) {
     if (options.startFarm < 0) return {};
     int farms = SceneManager::sceneCountInBuildSettings() - kFirstFarmScene;
@@ -137,6 +138,7 @@ std::string StartFarm(const Options& options) {
     if (!PrefStore::Current().Entries().empty())
         return "--start-farm starts a fresh game, but the data directory already holds a saved game; give an empty --data-dir";
     PrefStore::SetInt("main_levelno", options.startFarm);
+    if (options.incomeLevel > 0) PrefStore::SetInt(SavedKeys::kIncomeValue, options.incomeLevel);
     return {};
 }
 

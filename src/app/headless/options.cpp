@@ -21,8 +21,8 @@ std::string Usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--scene N | --script FILE] [--frames N | --seconds S]\n"
            "       [--data-dir DIR] [--assets DIR] [--seed N] [--dump FILE]\n"
-           "       [--autoplay [--minutes M] [--start-farm N] [--report FILE]] [--verbose] [--watch] [--inspector "
-           "[PATH]]\n"
+           "       [--autoplay [--minutes M] [--start-farm N [--income-level L]] [--report FILE]] [--verbose] [--watch]\n"
+           "       [--inspector [PATH]]\n"
            "  --headless     run without a window at fixed 1/60 s frames\n"
            "  --scene N      the scene to load by build index (default 0, listed below); not with --script\n"
            "  --script FILE  play a scenario script; it loads scenes itself ('load N')\n"
@@ -37,6 +37,7 @@ std::string Usage(const std::string& program) {
            "  --autoplay     the bot plays the saved game through the joystick and taps\n"
            "  --minutes M    game minutes the bot plays (headless default 10; the window: until closed)\n"
            "  --start-farm N start a fresh game on farm N (the data directory must hold no saved game)\n"
+           "  --income-level L  ...at income level L, as a player who came through the gates brings it\n"
            "  --report FILE  write the bot's report as JSON (the same seed writes the same report)\n"
            "  --events [FILE]  print the analytics events (default: events.jsonl in the data directory) and stop\n"
            "  --verbose      print the game's debug lines too (so does FARM_LOG set in the environment)\n"
@@ -114,6 +115,10 @@ std::string ParseOptions(int argc, const char* const* argv, Options& out) {
             if (!takesValue(error)) return error;
             if (!ParseNumber(value, out.startFarm) || out.startFarm < 0)
                 return "--start-farm needs a farm number (0, 1, ...), got '" + std::string(value) + "'";
+        } else if (flag == "--income-level") {
+            if (!takesValue(error)) return error;
+            if (!ParseNumber(value, out.incomeLevel) || out.incomeLevel < 1)
+                return "--income-level needs an income level (1, 2, ...), got '" + std::string(value) + "'";
         } else if (flag == "--data-dir" || flag == "--assets" || flag == "--script" || flag == "--dump" ||
                    flag == "--report") {
             if (!takesValue(error)) return error;
@@ -169,6 +174,7 @@ std::string ParseOptions(int argc, const char* const* argv, Options& out) {
     if (out.frames >= 0 && out.seconds >= 0) return "give --frames or --seconds, not both";
     if (out.events && (out.autoplay || !out.scriptFile.empty() || out.sceneGiven || out.frames >= 0 || out.seconds >= 0))
         return "--events only prints the event log: it does not go with --autoplay, --script, --scene, --frames or --seconds";
+    if (out.incomeLevel > 0 && out.startFarm < 0) return "--income-level goes with --start-farm: it starts a fresh game";
     if (!out.autoplay && (out.minutes >= 0 || out.startFarm >= 0 || !out.reportFile.empty()))
         return "--minutes, --start-farm and --report go with --autoplay";
     if (out.autoplay && (!out.scriptFile.empty() || out.sceneGiven || out.frames >= 0 || out.seconds >= 0))

@@ -26,6 +26,7 @@ struct Options {
     bool autoplay = false;   // the bot plays
     double minutes = -1;     // its game minutes; -1: not given
     int startFarm = -1;      // a fresh game on this farm; -1: the saved game as it is
+    int incomeLevel = -1;    // the fresh game's income level; -1: not given (level 1)
     std::string reportFile;  // the bot's report (JSON)
     bool events = false;     // print the analytics event log as a table and stop
     std::string eventsFile;  // empty: events.jsonl in the data directory
