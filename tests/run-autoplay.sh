@@ -1,11 +1,13 @@
 #!/bin/sh
 # Lets the autoplay bot play on a fresh data directory and checks how the run ended.
-#   run-autoplay.sh BINARY DATA_DIR FARM MINUTES SEED [--twice] [CHECK ...]
+#   run-autoplay.sh BINARY DATA_DIR FARM MINUTES SEED [--twice] [--income-level L] [CHECK ...]
 # The run must exit 0, log no error (a sanitizer's report included) nor anything but warnings on
 # stderr, and print a progress line per
 # game minute (MINUTES is a whole number) and its summary. Each CHECK is a jq
 # expression that must be true of the report, e.g. '.end.earned.customers > 0'. With --twice the
 # same seed plays again from a fresh directory and both reports must be byte for byte the same.
+# With --income-level the fresh game on FARM starts at that income level, as a player who came
+# through the gates before it brings.
 set -u
 binary=$1
 data=$2
@@ -18,13 +20,18 @@ if [ "${1:-}" = "--twice" ]; then
     twice=true
     shift
 fi
+level=""
+if [ "${1:-}" = "--income-level" ]; then
+    level=$2
+    shift 2
+fi
 . "$(dirname "$0")/scratch-dir.sh"
 fresh_scratch_dir "$data" || exit 1
 
 play() {
     mkdir -p -- "$data/$1" || return 1
     "$binary" --headless --autoplay --minutes "$minutes" --seed "$seed" --start-farm "$farm" \
-        --data-dir "$data/$1" --report "$data/$1.json" >"$data/$1.out" 2>"$data/$1.err"
+        ${level:+--income-level "$level"} --data-dir "$data/$1" --report "$data/$1.json" >"$data/$1.out" 2>"$data/$1.err"
     code=$?
     cat "$data/$1.out"
     if [ "$code" -ne 0 ]; then
