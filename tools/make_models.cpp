@@ -541,6 +541,23 @@ Builder Beehive() {
     return b;
 }
 
+const Material kSnout{"Snout", 0.88f, 0.45f, 0.55f};
+// A pig for farm 1's sty: a round body in the pig shape's colour (the coat), its head with a
+// snout, ears, eyes, four short legs and a little tail (its own origin on the ground, head to -z
+// as the other animals).
+Builder PigBody() {
+    Builder b;
+    b.Add(MeshKind::Sphere, kCoat, {0, 0.6f, 0}, {0.8f, 0.75f, 1.3f})
+        .Add(MeshKind::Sphere, kCoat, {0, 0.75f, -0.68f}, {0.55f, 0.55f, 0.5f})
+        .Add(MeshKind::Cylinder, kSnout, {0, 0.7f, -0.95f}, {0.26f, 0.12f, 0.26f}, {90, 0, 0})
+        .Pair(MeshKind::Box, kBlack, {-0.05f, 0.71f, -1.015f}, {0.04f, 0.06f, 0.02f})
+        .Pair(MeshKind::Sphere, kBlack, {-0.13f, 0.86f, -0.88f}, {0.06f, 0.06f, 0.06f})
+        .Pair(MeshKind::Cone, kCoat, {-0.17f, 1.04f, -0.62f}, {0.14f, 0.2f, 0.1f}, {-15, 0, 0})
+        .Corners(MeshKind::Cylinder, kCoat, 0.22f, 0.14f, 0.4f, {0.15f, 0.28f, 0.15f})
+        .Add(MeshKind::Cylinder, kSnout, {0, 0.78f, 0.66f}, {0.05f, 0.2f, 0.05f}, {40, 0, 0});
+    return b;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -574,7 +591,8 @@ int main(int argc, char** argv) {
                                                       {"RecycleBin", RecycleBin()},
                                                       {"MilkBarCounter", MilkBarCounter()},
                                                       {"SheepBody", SheepBody()},
-                                                      {"Beehive", Beehive()}};
+                                                      {"Beehive", Beehive()},
+                                                      {"PigBody", PigBody()}};
     for (const auto& [name, builder] : models) {
         std::string path = dir + "/" + name + ".gltf";
         std::ofstream out(path);
