@@ -45,6 +45,16 @@ public:
         for (uint16_t i : unit.indices) part.indices.push_back(uint16_t(base + i));
         return *this;
     }
+    // A part and its mirror image across the model's middle (x to -x), as the two sides of most
+    // of our solids are.
+    Builder& Pair(MeshKind kind, const Material& material, Vector3 at, Vector3 size, Vector3 turn = {}) {
+        return Add(kind, material, at, size, turn).Add(kind, material, {-at.x, at.y, at.z}, size, {turn.x, -turn.y, -turn.z});
+    }
+    // Four parts at the corners of an upright rectangle, at (-x, -z), (x, -z), (-x, z) and (x, z):
+    // legs and posts.
+    Builder& Corners(MeshKind kind, const Material& material, float x, float y, float z, Vector3 size) {
+        return Pair(kind, material, {-x, y, -z}, size).Pair(kind, material, {-x, y, z}, size);
+    }
 
     Json ToGltf() const;
 
@@ -148,12 +158,9 @@ Builder CowBody() {
         .Add(MeshKind::Box, kBlack, {-0.25f, 0.9f, -0.35f}, {0.42f, 0.4f, 0.36f})
         .Add(MeshKind::Box, kCoat, {0, 1.2f, -0.95f}, {0.52f, 0.5f, 0.5f})
         .Add(MeshKind::Box, kPink, {0, 1.05f, -1.22f}, {0.44f, 0.24f, 0.1f})
-        .Add(MeshKind::Box, kBlack, {-0.14f, 1.32f, -1.2f}, {0.07f, 0.07f, 0.04f})
-        .Add(MeshKind::Box, kBlack, {0.14f, 1.32f, -1.2f}, {0.07f, 0.07f, 0.04f})
-        .Add(MeshKind::Box, kDark, {-0.34f, 1.36f, -0.9f}, {0.18f, 0.08f, 0.14f})
-        .Add(MeshKind::Box, kDark, {0.34f, 1.36f, -0.9f}, {0.18f, 0.08f, 0.14f})
-        .Add(MeshKind::Cone, kHorn, {-0.17f, 1.55f, -0.95f}, {0.08f, 0.2f, 0.08f})
-        .Add(MeshKind::Cone, kHorn, {0.17f, 1.55f, -0.95f}, {0.08f, 0.2f, 0.08f})
+        .Pair(MeshKind::Box, kBlack, {-0.14f, 1.32f, -1.2f}, {0.07f, 0.07f, 0.04f})
+        .Pair(MeshKind::Box, kDark, {-0.34f, 1.36f, -0.9f}, {0.18f, 0.08f, 0.14f})
+        .Pair(MeshKind::Cone, kHorn, {-0.17f, 1.55f, -0.95f}, {0.08f, 0.2f, 0.08f})
         .Add(MeshKind::Sphere, kPink, {0, 0.55f, 0.35f}, {0.32f, 0.18f, 0.32f})
         .Add(MeshKind::Cylinder, kCoat, {0, 1.05f, 0.95f}, {0.06f, 0.5f, 0.06f}, {35, 0, 0});
     return b;
@@ -167,13 +174,10 @@ Builder HenBody() {
         .Add(MeshKind::Cone, kBeak, {0, 0.9f, -0.56f}, {0.12f, 0.18f, 0.12f}, {-90, 0, 0})
         .Add(MeshKind::Box, kComb, {0, 1.14f, -0.33f}, {0.07f, 0.14f, 0.2f})
         .Add(MeshKind::Box, kComb, {0, 0.78f, -0.5f}, {0.06f, 0.1f, 0.05f})
-        .Add(MeshKind::Sphere, kBlack, {-0.13f, 0.97f, -0.47f}, {0.05f, 0.05f, 0.05f})
-        .Add(MeshKind::Sphere, kBlack, {0.13f, 0.97f, -0.47f}, {0.05f, 0.05f, 0.05f})
-        .Add(MeshKind::Sphere, kWing, {-0.33f, 0.52f, 0.05f}, {0.12f, 0.34f, 0.5f})
-        .Add(MeshKind::Sphere, kWing, {0.33f, 0.52f, 0.05f}, {0.12f, 0.34f, 0.5f})
+        .Pair(MeshKind::Sphere, kBlack, {-0.13f, 0.97f, -0.47f}, {0.05f, 0.05f, 0.05f})
+        .Pair(MeshKind::Sphere, kWing, {-0.33f, 0.52f, 0.05f}, {0.12f, 0.34f, 0.5f})
         .Add(MeshKind::Box, kCoat, {0, 0.78f, 0.4f}, {0.2f, 0.34f, 0.12f}, {-20, 0, 0})
-        .Add(MeshKind::Cylinder, kBeak, {-0.12f, 0.12f, 0}, {0.05f, 0.24f, 0.05f})
-        .Add(MeshKind::Cylinder, kBeak, {0.12f, 0.12f, 0}, {0.05f, 0.24f, 0.05f});
+        .Pair(MeshKind::Cylinder, kBeak, {-0.12f, 0.12f, 0}, {0.05f, 0.24f, 0.05f});
     return b;
 }
 
@@ -183,17 +187,14 @@ Builder Barn() {
     Builder b;
     const float w = 6, h = 4, d = 5;
     b.Add(MeshKind::Box, kCoat, {0, h / 2, 0}, {w, h, d})
-        .Add(MeshKind::Box, kRoof, {-w / 4 - 0.05f, h + 0.9f, 0}, {w / 2 * 1.22f, 0.2f, d + 0.4f}, {0, 0, 33})
-        .Add(MeshKind::Box, kRoof, {w / 4 + 0.05f, h + 0.9f, 0}, {w / 2 * 1.22f, 0.2f, d + 0.4f}, {0, 0, -33})
+        .Pair(MeshKind::Box, kRoof, {-w / 4 - 0.05f, h + 0.9f, 0}, {w / 2 * 1.22f, 0.2f, d + 0.4f}, {0, 0, 33})
         .Add(MeshKind::Box, kCoat, {0, h + 0.7f, 0}, {w * 0.7f, 1.4f, d - 0.05f})
         .Add(MeshKind::Box, kTrim, {0, 1.2f, -d / 2 - 0.03f}, {2.2f, 2.4f, 0.06f})
         .Add(MeshKind::Box, kCoat, {0, 1.2f, -d / 2 - 0.06f}, {1.9f, 2.1f, 0.04f})
-        .Add(MeshKind::Box, kTrim, {0, 1.2f, -d / 2 - 0.09f}, {0.18f, 2.9f, 0.04f}, {0, 0, 41})
-        .Add(MeshKind::Box, kTrim, {0, 1.2f, -d / 2 - 0.09f}, {0.18f, 2.9f, 0.04f}, {0, 0, -41})
+        .Pair(MeshKind::Box, kTrim, {0, 1.2f, -d / 2 - 0.09f}, {0.18f, 2.9f, 0.04f}, {0, 0, 41})
         .Add(MeshKind::Box, kTrim, {0, 3.3f, -d / 2 - 0.03f}, {1.1f, 0.9f, 0.06f})
         .Add(MeshKind::Box, kHay, {0, 3.25f, -d / 2 - 0.05f}, {0.85f, 0.65f, 0.06f})
-        .Add(MeshKind::Box, kTrim, {-w / 2 - 0.02f, h / 2, 0}, {0.08f, h, 0.16f})
-        .Add(MeshKind::Box, kTrim, {w / 2 + 0.02f, h / 2, 0}, {0.08f, h, 0.16f});
+        .Pair(MeshKind::Box, kTrim, {-w / 2 - 0.02f, h / 2, 0}, {0.08f, h, 0.16f});
     return b;
 }
 
@@ -212,10 +213,8 @@ Builder PersonBody() {
     b.Add(MeshKind::Capsule, kCoat, {0, 0.95f, 0}, {0.68f, 0.85f, 0.46f})
         .Add(MeshKind::Box, kCollar, {0, 1.33f, 0}, {0.34f, 0.06f, 0.3f})
         .Add(MeshKind::Box, kBelt, {0, 0.66f, 0}, {0.62f, 0.08f, 0.42f})
-        .Add(MeshKind::Box, kTrousers, {-0.15f, 0.36f, 0}, {0.24f, 0.56f, 0.3f})
-        .Add(MeshKind::Box, kTrousers, {0.15f, 0.36f, 0}, {0.24f, 0.56f, 0.3f})
-        .Add(MeshKind::Box, kShoe, {-0.15f, 0.05f, 0.05f}, {0.26f, 0.1f, 0.38f})
-        .Add(MeshKind::Box, kShoe, {0.15f, 0.05f, 0.05f}, {0.26f, 0.1f, 0.38f});
+        .Pair(MeshKind::Box, kTrousers, {-0.15f, 0.36f, 0}, {0.24f, 0.56f, 0.3f})
+        .Pair(MeshKind::Box, kShoe, {-0.15f, 0.05f, 0.05f}, {0.26f, 0.1f, 0.38f});
     return b;
 }
 
@@ -225,11 +224,9 @@ Builder PersonHead() {
     Builder b;
     b.Add(MeshKind::Sphere, kCoat, {0, 0, 0}, {0.44f, 0.44f, 0.44f})
         .Add(MeshKind::Sphere, kHair, {0, 0.07f, -0.04f}, {0.46f, 0.36f, 0.44f})
-        .Add(MeshKind::Sphere, kBlack, {-0.08f, 0.03f, 0.2f}, {0.05f, 0.07f, 0.03f})
-        .Add(MeshKind::Sphere, kBlack, {0.08f, 0.03f, 0.2f}, {0.05f, 0.07f, 0.03f})
+        .Pair(MeshKind::Sphere, kBlack, {-0.08f, 0.03f, 0.2f}, {0.05f, 0.07f, 0.03f})
         .Add(MeshKind::Sphere, kCoat, {0, -0.03f, 0.22f}, {0.08f, 0.08f, 0.06f})
-        .Add(MeshKind::Sphere, kCheek, {-0.13f, -0.06f, 0.17f}, {0.07f, 0.05f, 0.03f})
-        .Add(MeshKind::Sphere, kCheek, {0.13f, -0.06f, 0.17f}, {0.07f, 0.05f, 0.03f});
+        .Pair(MeshKind::Sphere, kCheek, {-0.13f, -0.06f, 0.17f}, {0.07f, 0.05f, 0.03f});
     return b;
 }
 
@@ -254,14 +251,10 @@ Builder FarmhandBody() {
     b.Add(MeshKind::Capsule, kShirt, {0, 1.0f, 0}, {0.64f, 0.7f, 0.44f})
         .Add(MeshKind::Box, kCoat, {0, 0.62f, 0}, {0.66f, 0.34f, 0.46f})
         .Add(MeshKind::Box, kCoat, {0, 0.98f, 0.2f}, {0.38f, 0.42f, 0.06f})
-        .Add(MeshKind::Box, kCoat, {-0.14f, 1.2f, 0}, {0.07f, 0.06f, 0.46f})
-        .Add(MeshKind::Box, kCoat, {0.14f, 1.2f, 0}, {0.07f, 0.06f, 0.46f})
-        .Add(MeshKind::Sphere, kButton, {-0.14f, 1.14f, 0.23f}, {0.05f, 0.05f, 0.03f})
-        .Add(MeshKind::Sphere, kButton, {0.14f, 1.14f, 0.23f}, {0.05f, 0.05f, 0.03f})
-        .Add(MeshKind::Box, kCoat, {-0.15f, 0.3f, 0}, {0.25f, 0.5f, 0.32f})
-        .Add(MeshKind::Box, kCoat, {0.15f, 0.3f, 0}, {0.25f, 0.5f, 0.32f})
-        .Add(MeshKind::Box, kBoot, {-0.15f, 0.07f, 0.05f}, {0.28f, 0.14f, 0.4f})
-        .Add(MeshKind::Box, kBoot, {0.15f, 0.07f, 0.05f}, {0.28f, 0.14f, 0.4f});
+        .Pair(MeshKind::Box, kCoat, {-0.14f, 1.2f, 0}, {0.07f, 0.06f, 0.46f})
+        .Pair(MeshKind::Sphere, kButton, {-0.14f, 1.14f, 0.23f}, {0.05f, 0.05f, 0.03f})
+        .Pair(MeshKind::Box, kCoat, {-0.15f, 0.3f, 0}, {0.25f, 0.5f, 0.32f})
+        .Pair(MeshKind::Box, kBoot, {-0.15f, 0.07f, 0.05f}, {0.28f, 0.14f, 0.4f});
     return b;
 }
 
@@ -283,9 +276,8 @@ const Material kStraw{"Straw", 0.82f, 0.68f, 0.36f};
 Builder Rack(float width) {
     Builder b;
     const float d = 0.8f, h = 1.0f;
-    for (float x : {-width / 2 + 0.05f, width / 2 - 0.05f})
-        for (float z : {-d / 2 + 0.05f, d / 2 - 0.05f}) b.Add(MeshKind::Box, kCoat, {x, h / 2, z}, {0.1f, h, 0.1f});
-    b.Add(MeshKind::Box, kCoat, {0, h / 2, d / 2 - 0.04f}, {width, h, 0.06f})
+    b.Corners(MeshKind::Box, kCoat, width / 2 - 0.05f, h / 2, d / 2 - 0.05f, {0.1f, h, 0.1f})
+        .Add(MeshKind::Box, kCoat, {0, h / 2, d / 2 - 0.04f}, {width, h, 0.06f})
         .Add(MeshKind::Box, kPlank, {0, 0.12f, 0}, {width - 0.06f, 0.08f, d - 0.06f})
         .Add(MeshKind::Box, kPlank, {0, h - 0.04f, 0}, {width, 0.08f, d})
         .Add(MeshKind::Box, kPlank, {0, 0.55f, 0.1f}, {width - 0.1f, 0.06f, d - 0.25f});
@@ -297,18 +289,18 @@ Builder Rack(float width) {
 Builder Table(float width) {
     Builder b;
     const float d = 1.2f;
-    b.Add(MeshKind::Box, kCoat, {0, 0.77f, 0}, {width, 0.06f, d}).Add(MeshKind::Box, kWood, {0, 0.72f, 0}, {width - 0.1f, 0.06f, d - 0.1f});
-    for (float x : {-width / 2 + 0.15f, width / 2 - 0.15f})
-        for (float z : {-d / 2 + 0.15f, d / 2 - 0.15f}) b.Add(MeshKind::Box, kWood, {x, 0.35f, z}, {0.12f, 0.7f, 0.12f});
+    b.Add(MeshKind::Box, kCoat, {0, 0.77f, 0}, {width, 0.06f, d})
+        .Add(MeshKind::Box, kWood, {0, 0.72f, 0}, {width - 0.1f, 0.06f, d - 0.1f})
+        .Corners(MeshKind::Box, kWood, width / 2 - 0.15f, 0.35f, d / 2 - 0.15f, {0.12f, 0.7f, 0.12f});
     return b;
 }
 
 // A chair whose sitter faces +z: the seat in the shape's colour, four legs and a back behind.
 Builder Chair() {
     Builder b;
-    b.Add(MeshKind::Box, kCoat, {0, 0.42f, 0}, {0.5f, 0.07f, 0.5f}).Add(MeshKind::Box, kCoat, {0, 0.75f, -0.22f}, {0.5f, 0.6f, 0.06f});
-    for (float x : {-0.2f, 0.2f})
-        for (float z : {-0.2f, 0.2f}) b.Add(MeshKind::Box, kWood, {x, 0.2f, z}, {0.07f, 0.4f, 0.07f});
+    b.Add(MeshKind::Box, kCoat, {0, 0.42f, 0}, {0.5f, 0.07f, 0.5f})
+        .Add(MeshKind::Box, kCoat, {0, 0.75f, -0.22f}, {0.5f, 0.6f, 0.06f})
+        .Corners(MeshKind::Box, kWood, 0.2f, 0.2f, 0.2f, {0.07f, 0.4f, 0.07f});
     return b;
 }
 
@@ -360,8 +352,6 @@ Builder GatePost() {
     return b;
 }
 
-}  // namespace
-
 const Material kGlass{"Glass", 0.73f, 0.87f, 0.98f};
 const Material kTyre{"Tyre", 0.16f, 0.16f, 0.16f};
 const Material kSteel{"Steel", 0.55f, 0.57f, 0.6f};
@@ -374,20 +364,16 @@ Builder Truck() {
     b.Add(MeshKind::Box, kCoat, {0, 1.15f, 1.9f}, {2.2f, 1.7f, 1.3f})
         .Add(MeshKind::Box, kCoat, {0, 0.8f, 2.75f}, {2.1f, 0.7f, 0.5f})
         .Add(MeshKind::Box, kGlass, {0, 1.55f, 2.56f}, {1.9f, 0.6f, 0.05f})
-        .Add(MeshKind::Box, kGlass, {-1.11f, 1.5f, 1.95f}, {0.04f, 0.55f, 0.9f})
-        .Add(MeshKind::Box, kGlass, {1.11f, 1.5f, 1.95f}, {0.04f, 0.55f, 0.9f})
-        .Add(MeshKind::Box, kLamp, {-0.7f, 0.9f, 3.01f}, {0.35f, 0.2f, 0.04f})
-        .Add(MeshKind::Box, kLamp, {0.7f, 0.9f, 3.01f}, {0.35f, 0.2f, 0.04f})
+        .Pair(MeshKind::Box, kGlass, {-1.11f, 1.5f, 1.95f}, {0.04f, 0.55f, 0.9f})
+        .Pair(MeshKind::Box, kLamp, {-0.7f, 0.9f, 3.01f}, {0.35f, 0.2f, 0.04f})
         .Add(MeshKind::Box, kSteel, {0, 0.45f, 3.02f}, {2.2f, 0.2f, 0.1f})
         .Add(MeshKind::Box, kBlack, {0, 0.45f, 0.2f}, {2.0f, 0.3f, 5.0f})
         .Add(MeshKind::Box, kWood, {0, 0.75f, -0.7f}, {2.2f, 0.25f, 3.4f})
-        .Add(MeshKind::Box, kPlank, {-1.05f, 1.05f, -0.7f}, {0.1f, 0.45f, 3.4f})
-        .Add(MeshKind::Box, kPlank, {1.05f, 1.05f, -0.7f}, {0.1f, 0.45f, 3.4f})
+        .Pair(MeshKind::Box, kPlank, {-1.05f, 1.05f, -0.7f}, {0.1f, 0.45f, 3.4f})
         .Add(MeshKind::Box, kPlank, {0, 1.05f, -2.35f}, {2.2f, 0.45f, 0.1f});
-    for (float x : {-1.15f, 1.15f})
-        for (float z : {1.7f, -1.5f})
-            b.Add(MeshKind::Cylinder, kTyre, {x, 0.4f, z}, {0.8f, 0.3f, 0.8f}, {0, 0, 90})
-                .Add(MeshKind::Cylinder, kSteel, {x * 1.02f, 0.4f, z}, {0.35f, 0.3f, 0.35f}, {0, 0, 90});
+    for (float z : {1.7f, -1.5f})
+        b.Pair(MeshKind::Cylinder, kTyre, {-1.15f, 0.4f, z}, {0.8f, 0.3f, 0.8f}, {0, 0, 90})
+            .Pair(MeshKind::Cylinder, kSteel, {-1.15f * 1.02f, 0.4f, z}, {0.35f, 0.3f, 0.35f}, {0, 0, 90});
     return b;
 }
 
@@ -401,17 +387,8 @@ Builder Fish() {
         .Add(MeshKind::Box, kFin, {0, 0.17f, 0.42f}, {0.04f, 0.14f, 0.16f}, {35, 0, 0})
         .Add(MeshKind::Box, kFin, {0, 0.03f, 0.42f}, {0.04f, 0.14f, 0.16f}, {-35, 0, 0})
         .Add(MeshKind::Box, kFin, {0, 0.23f, 0.02f}, {0.03f, 0.1f, 0.24f}, {-15, 0, 0})
-        .Add(MeshKind::Sphere, kBlack, {-0.09f, 0.14f, -0.2f}, {0.05f, 0.05f, 0.05f})
-        .Add(MeshKind::Sphere, kBlack, {0.09f, 0.14f, -0.2f}, {0.05f, 0.05f, 0.05f});
+        .Pair(MeshKind::Sphere, kBlack, {-0.09f, 0.14f, -0.2f}, {0.05f, 0.05f, 0.05f});
     return b;
-}
-
-namespace {
-
-// Adds a part and its mirror image across the model's middle (x to -x), as the two sides of most
-// of our solids are.
-void AddPair(Builder& b, MeshKind kind, const Material& material, Vector3 at, Vector3 size, Vector3 turn = {}) {
-    b.Add(kind, material, at, size, turn).Add(kind, material, {-at.x, at.y, at.z}, size, {turn.x, -turn.y, -turn.z});
 }
 
 const Material kFurrow{"Furrow", 0.42f, 0.3f, 0.17f};
@@ -424,9 +401,9 @@ Builder Trough() {
     const float w = 1.6f, d = 0.7f, h = 0.35f;
     b.Add(MeshKind::Box, kDark, {0, 0.12f, 0}, {w - 0.1f, 0.04f, d - 0.1f});
     for (float z : {-d / 2 + 0.03f, d / 2 - 0.03f}) b.Add(MeshKind::Box, kCoat, {0, h / 2 + 0.03f, z}, {w, h - 0.06f, 0.06f});
-    AddPair(b, MeshKind::Box, kCoat, {w / 2 - 0.03f, h / 2 + 0.03f, 0}, {0.06f, h - 0.06f, d});
-    AddPair(b, MeshKind::Box, kSteel, {w / 2 - 0.35f, h / 2 + 0.03f, 0}, {0.05f, h - 0.05f, d + 0.02f});
-    AddPair(b, MeshKind::Box, kWood, {w / 2 - 0.2f, 0.03f, 0}, {0.14f, 0.06f, d + 0.08f});
+    b.Pair(MeshKind::Box, kCoat, {w / 2 - 0.03f, h / 2 + 0.03f, 0}, {0.06f, h - 0.06f, d});
+    b.Pair(MeshKind::Box, kSteel, {w / 2 - 0.35f, h / 2 + 0.03f, 0}, {0.05f, h - 0.05f, d + 0.02f});
+    b.Pair(MeshKind::Box, kWood, {w / 2 - 0.2f, 0.03f, 0}, {0.14f, 0.06f, d + 0.08f});
     return b;
 }
 
@@ -458,12 +435,12 @@ Builder Conveyor() {
     const float from = -0.8f, length = 2.9f, mid = from + length / 2;
     b.Add(MeshKind::Box, kCoat, {0, 0.33f, mid}, {0.7f, 0.14f, length - 0.1f})
         .Add(MeshKind::Box, kBlack, {0, 0.48f, mid}, {0.64f, 0.04f, length});
-    AddPair(b, MeshKind::Box, kSteel, {0.37f, 0.45f, mid}, {0.06f, 0.16f, length});
+    b.Pair(MeshKind::Box, kSteel, {0.37f, 0.45f, mid}, {0.06f, 0.16f, length});
     for (float z : {from + 0.06f, from + length - 0.06f})
         b.Add(MeshKind::Cylinder, kSteel, {0, 0.44f, z}, {0.12f, 0.7f, 0.12f}, {0, 0, 90});
     for (float z = from + 0.2f; z < from + length - 0.1f; z += 0.36f)
         b.Add(MeshKind::Box, kSteel, {0, 0.505f, z}, {0.62f, 0.012f, 0.04f});
-    for (float z : {from + 0.2f, mid, from + length - 0.2f}) AddPair(b, MeshKind::Box, kCoat, {0.3f, 0.14f, z}, {0.08f, 0.28f, 0.08f});
+    for (float z : {from + 0.2f, mid, from + length - 0.2f}) b.Pair(MeshKind::Box, kCoat, {0.3f, 0.14f, z}, {0.08f, 0.28f, 0.08f});
     return b;
 }
 
@@ -475,7 +452,7 @@ Builder FieldBed(float width, float depth) {
     for (float x = -width / 2 + 0.5f; x < width / 2 - 0.2f; x += 1.0f)
         b.Add(MeshKind::Box, kFurrow, {x, 0.02f, 0}, {0.3f, 0.04f, depth - 0.3f});
     for (float z : {-depth / 2 - 0.05f, depth / 2 + 0.05f}) b.Add(MeshKind::Box, kWood, {0, 0.06f, z}, {width + 0.2f, 0.12f, 0.1f});
-    AddPair(b, MeshKind::Box, kWood, {width / 2 + 0.05f, 0.06f, 0}, {0.1f, 0.12f, depth});
+    b.Pair(MeshKind::Box, kWood, {width / 2 + 0.05f, 0.06f, 0}, {0.1f, 0.12f, depth});
     return b;
 }
 
@@ -485,10 +462,10 @@ Builder ZoneOutline() {
     Builder b;
     const float half = 1.3f;
     for (float along : {-1.04f, -0.52f, 0.0f, 0.52f, 1.04f}) {
-        AddPair(b, MeshKind::Box, kCoat, {half, 0, along}, {0.08f, 0.03f, 0.34f});
+        b.Pair(MeshKind::Box, kCoat, {half, 0, along}, {0.08f, 0.03f, 0.34f});
         b.Add(MeshKind::Box, kCoat, {along, 0, half}, {0.34f, 0.03f, 0.08f}).Add(MeshKind::Box, kCoat, {along, 0, -half}, {0.34f, 0.03f, 0.08f});
     }
-    for (float z : {-half, half}) AddPair(b, MeshKind::Box, kCoat, {half, 0, z}, {0.12f, 0.03f, 0.12f});
+    for (float z : {-half, half}) b.Pair(MeshKind::Box, kCoat, {half, 0, z}, {0.12f, 0.03f, 0.12f});
     return b;
 }
 
@@ -530,8 +507,6 @@ Builder MilkBarCounter() {
     return b;
 }
 
-}  // namespace
-
 // Farm 2's animals.
 const Material kFleeceCurl{"FleeceCurl", 0.9f, 0.88f, 0.84f};
 const Material kHiveWood{"HiveWood", 0.55f, 0.4f, 0.27f};
@@ -548,10 +523,8 @@ Builder SheepBody() {
         .Add(MeshKind::Sphere, kFleeceCurl, {0, 1.32f, 0.55f}, {0.38f, 0.28f, 0.38f})
         .Add(MeshKind::Sphere, kBlack, {0, 1.15f, -0.85f}, {0.45f, 0.45f, 0.55f})
         .Add(MeshKind::Sphere, kCoat, {0, 1.42f, -0.78f}, {0.34f, 0.2f, 0.3f})
-        .Add(MeshKind::Box, kBlack, {-0.3f, 1.3f, -0.8f}, {0.22f, 0.08f, 0.12f}, {0, 0, -20})
-        .Add(MeshKind::Box, kBlack, {0.3f, 1.3f, -0.8f}, {0.22f, 0.08f, 0.12f}, {0, 0, 20})
-        .Add(MeshKind::Sphere, kTrim, {-0.12f, 1.22f, -1.08f}, {0.07f, 0.07f, 0.04f})
-        .Add(MeshKind::Sphere, kTrim, {0.12f, 1.22f, -1.08f}, {0.07f, 0.07f, 0.04f});
+        .Pair(MeshKind::Box, kBlack, {-0.3f, 1.3f, -0.8f}, {0.22f, 0.08f, 0.12f}, {0, 0, -20})
+        .Pair(MeshKind::Sphere, kTrim, {-0.12f, 1.22f, -1.08f}, {0.07f, 0.07f, 0.04f});
     return b;
 }
 
@@ -567,6 +540,25 @@ Builder Beehive() {
         .Add(MeshKind::Box, kBlack, {0, 0.56f, -0.51f}, {0.4f, 0.08f, 0.02f});
     return b;
 }
+
+const Material kSnout{"Snout", 0.88f, 0.45f, 0.55f};
+// A pig for farm 1's sty: a round body in the pig shape's colour (the coat), its head with a
+// snout, ears, eyes, four short legs and a little tail (its own origin on the ground, head to -z
+// as the other animals).
+Builder PigBody() {
+    Builder b;
+    b.Add(MeshKind::Sphere, kCoat, {0, 0.6f, 0}, {0.8f, 0.75f, 1.3f})
+        .Add(MeshKind::Sphere, kCoat, {0, 0.75f, -0.68f}, {0.55f, 0.55f, 0.5f})
+        .Add(MeshKind::Cylinder, kSnout, {0, 0.7f, -0.95f}, {0.26f, 0.12f, 0.26f}, {90, 0, 0})
+        .Pair(MeshKind::Box, kBlack, {-0.05f, 0.71f, -1.015f}, {0.04f, 0.06f, 0.02f})
+        .Pair(MeshKind::Sphere, kBlack, {-0.13f, 0.86f, -0.88f}, {0.06f, 0.06f, 0.06f})
+        .Pair(MeshKind::Cone, kCoat, {-0.17f, 1.04f, -0.62f}, {0.14f, 0.2f, 0.1f}, {-15, 0, 0})
+        .Corners(MeshKind::Cylinder, kCoat, 0.22f, 0.14f, 0.4f, {0.15f, 0.28f, 0.15f})
+        .Add(MeshKind::Cylinder, kSnout, {0, 0.78f, 0.66f}, {0.05f, 0.2f, 0.05f}, {40, 0, 0});
+    return b;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -599,7 +591,8 @@ int main(int argc, char** argv) {
                                                       {"RecycleBin", RecycleBin()},
                                                       {"MilkBarCounter", MilkBarCounter()},
                                                       {"SheepBody", SheepBody()},
-                                                      {"Beehive", Beehive()}};
+                                                      {"Beehive", Beehive()},
+                                                      {"PigBody", PigBody()}};
     for (const auto& [name, builder] : models) {
         std::string path = dir + "/" + name + ".gltf";
         std::ofstream out(path);

@@ -60,6 +60,7 @@
 #include "game/production/animal_food_setup_controller.h"
 #include "game/production/animal_food_trigger.h"
 #include "game/production/animal_script.h"
+#include "game/production/animal_yard.h"
 #include "game/production/food_collect_trigger.h"
 // The level gate and the farm map.
 #include "game/progression/map_canvas_script.h"
@@ -324,6 +325,7 @@ void RegisterAnimals(engine::ComponentRegistry& registry) {
     RegisterPenAnimal<FishScript>(registry);
     registry.Add<ChickenScript>();
     registry.Add<PigScript>();
+    registry.Add<AnimalYard>();
 }
 
 void RegisterUnlocking(engine::ComponentRegistry& registry) {

@@ -23,6 +23,7 @@ const char* StationName(Station station) {
         case Station::Factory: return "factory";
         case Station::Counter: return "counter";
         case Station::Worker: return "worker";
+        case Station::Yard: return "yard";
         case Station::Unknown: break;
     }
     return "other";

@@ -27,7 +27,7 @@ struct Spot {
 };
 
 // What buying a zone leads to.
-enum class Station { Unknown, Field, Pen, Rack, Table, Truck, Gate, Factory, Counter, Worker };
+enum class Station { Unknown, Field, Pen, Rack, Table, Truck, Gate, Factory, Counter, Worker, Yard };
 const char* StationName(Station station);
 // The item type's name as the game's data writes it ("milkBottle").
 std::string ItemName(ItemType type);

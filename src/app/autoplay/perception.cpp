@@ -15,6 +15,7 @@
 #include "game/player/player_controller.h"
 #include "game/production/animal_food_setup_controller.h"
 #include "game/production/animal_food_trigger.h"
+#include "game/production/animal_yard.h"
 #include "game/production/factory.h"
 #include "game/production/factory_in_trigger.h"
 #include "game/production/factory_out_trigger.h"
@@ -200,6 +201,23 @@ const TruckManager* BayOpenedBy(const CashUnlockSystem& zone) {
     return nullptr;
 }
 
+// The yard a zone lets its animals out in once bought: the one its unlock reactions switch on. A
+// player sees the empty yard behind the zone and its sign.
+const AnimalYard* YardOpenedBy(const CashUnlockSystem& zone) {
+    const auto* reactions = zone.GetComponent<UnlockingDependencies>();
+    if (reactions == nullptr) return nullptr;
+    for (const engine::EventCall& call : reactions->onNextEnableGbs.calls)
+        if (const auto* object = dynamic_cast<const GameObject*>(call.target.get()))
+            if (const AnimalYard* yard = object->GetComponent<AnimalYard>()) return yard;
+    return nullptr;
+}
+
+// What a yard's animals are once picked up: the product of its animal template.
+ItemType YardYield(const AnimalYard& yard) {
+    const ProductScript* animal = yard.animalPrefab ? yard.animalPrefab->GetComponent<ProductScript>() : nullptr;
+    return animal ? animal->type : ItemType::none;
+}
+
 // The worker a zone hires once bought: the one its unlock reactions switch on. A player reads it
 // from the hire zone's sign and pop-up.
 const Helper* WorkerHiredBy(const CashUnlockSystem& zone) {
@@ -314,9 +332,14 @@ void Perception::MakeCatalogue(engine::ObjectId farmer, double now) {
     catalogue_.factories = RefsOf(engine::FindObjectsOfType<FactorySetup>(true));
     catalogue_.piles = RefsOf(engine::FindObjectsOfType<CashGenrator>(true));
     catalogue_.buttons = RefsOf(engine::FindObjectsOfType<engine::Button>(true));
-    for (ProductScript* product : engine::FindObjectsOfType<ProductScript>())
+    catalogue_.yards = RefsOf(engine::FindObjectsOfType<AnimalYard>(true));
+    // A yard's animals come and go: they are read from the yard at every look.
+    for (ProductScript* product : engine::FindObjectsOfType<ProductScript>()) {
+        const engine::Transform* parent = product->transform()->parent();
+        if (parent != nullptr && parent->GetComponent<AnimalYard>() != nullptr) continue;
         if (!ProductScript::IsBundleType(product->type) && product->gameObject()->CompareTag("product"))
             catalogue_.products.emplace_back(product);
+    }
     catalogue_.zones = CatalogueZones();
     catalogue_.stations = RefsOf(engine::FindObjectsOfType<UpgradeTriggerScript>(true));
     catalogue_.upgradeAreas = RefsOf(engine::FindObjectsOfType<UpgradeAreaTrigger>(true));
@@ -421,8 +444,14 @@ std::vector<Perception::Zone> Perception::CatalogueZones() {
     for (CashUnlockSystem* zone : engine::FindObjectsOfType<CashUnlockSystem>(true)) {
         bool owned = std::any_of(zones.begin(), zones.end(), [zone](const Zone& z) { return z.zone.get() == zone; });
         if (owned) continue;
-        if (const TruckManager* bay = BayOpenedBy(*zone))
+        if (const TruckManager* bay = BayOpenedBy(*zone)) {
             add(zone, bay->gameObject(), Station::Truck, {TruckDemand(*bay)}, ItemType::none);
+        } else if (const AnimalYard* yard = YardOpenedBy(*zone)) {
+            // Its animals need no food: they are the products.
+            add(zone, yard->transform()->parent() ? yard->transform()->parent()->gameObject() : yard->gameObject(),
+                Station::Yard, {}, YardYield(*yard));
+            zones.back().ownFood = true;
+        }
         else if (const Helper* worker = WorkerHiredBy(*zone))
             add(zone, worker->gameObject(), Station::Worker, {CarriedBy(*worker)}, ItemType::none);
         else
@@ -608,13 +637,19 @@ void Perception::LookAtItems(FarmView& view) const {
             }
         }
     }
-    for (const auto& product : catalogue_.products) {
-        if (!product || !product->gameObject()->activeInHierarchy() || !product->gameObject()->CompareTag("product")) continue;
+    auto lying = [&view](const GameObject* item) {
+        if (item == nullptr || !item->activeInHierarchy() || !item->CompareTag("product")) return;
+        const auto* product = item->GetComponent<ProductScript>();
         // Picked up, set down or sold: its touch volume is off.
-        const auto* trigger = product->GetComponent<engine::Collider>();
-        if (trigger == nullptr || !trigger->enabled() || !trigger->isTrigger()) continue;
-        view.looseProducts.push_back({KeyOf(product->gameObject()->id()), product->transform()->position(), product->type});
-    }
+        const auto* trigger = item->GetComponent<engine::Collider>();
+        if (product == nullptr || trigger == nullptr || !trigger->enabled() || !trigger->isTrigger()) return;
+        view.looseProducts.push_back({KeyOf(item->id()), item->transform()->position(), product->type});
+    };
+    for (const auto& product : catalogue_.products)
+        if (product) lying(product->gameObject());
+    for (const auto& yard : catalogue_.yards)
+        if (yard)
+            for (const auto& animal : yard->animals) lying(animal.get());
 }
 
 void Perception::LookAtPanel(FarmView& view) {

@@ -34,6 +34,7 @@ class FactorySetup;
 class CounterScript;
 class FoodGenerator;
 class Helper;
+class AnimalYard;
 
 namespace autoplay {
 
@@ -66,7 +67,8 @@ private:
         std::vector<engine::Ref<FoodGenerator>> feeders;
         std::vector<engine::Ref<FactorySetup>> factories;
         std::vector<engine::Ref<CashGenrator>> piles;
-        std::vector<engine::Ref<ProductScript>> products;
+        std::vector<engine::Ref<ProductScript>> products;  // lying about, but for a yard's animals
+        std::vector<engine::Ref<AnimalYard>> yards;
         std::vector<engine::Ref<engine::Button>> buttons;
         std::vector<engine::Ref<UpgradeTriggerScript>> stations;
         std::vector<engine::Ref<UpgradeAreaTrigger>> upgradeAreas;

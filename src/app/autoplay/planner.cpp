@@ -206,6 +206,10 @@ int Planner::Usefulness(const FarmView& view, const ZoneView& zone) {
             if (grown(carried)) return eaten(carried) ? 2 : 3;
             return produced(carried) && AnyOutletTakes(view, carried) ? 2 : 3;
         }
+        case Station::Yard:
+            // Its animals are its products, picked up as they wander: it completes a chain where
+            // they sell already.
+            return AnyOutletTakes(view, zone.output) ? 0 : 1;
         case Station::Gate: return kEndsTheFarm;
         case Station::Unknown: break;
     }

@@ -68,6 +68,8 @@ inline constexpr std::string_view kCowMilkSavedPrefix = "CowMilkSaved";
 inline std::string CowMilkSaved(std::string_view penMyId) { return Join(kCowMilkSavedPrefix, penMyId); }
 inline constexpr std::string_view kIceFactorySavedPrefix = "IceFactorySaved";
 inline std::string IceFactorySaved(std::string_view siteMyId) { return Join(kIceFactorySavedPrefix, siteMyId); }
+inline constexpr std::string_view kLooseAnimalsPrefix = "LooseAnimals";  // int, animals out in a yard
+inline std::string LooseAnimals(std::string_view yardMyId) { return Join(kLooseAnimalsPrefix, yardMyId); }
 
 // ---- trucks
 inline constexpr std::string_view kFirstTruckUnlockPrefix = "FirstTruckUnlock";

@@ -12,6 +12,7 @@
 #include "app/autoplay/bot.h"
 #include "game/game_components.h"
 #include "platform/core/engine.h"
+#include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/data/asset_source.h"
 #include "platform/data/assets.h"
@@ -81,7 +82,8 @@ protected:
     }
     // From the splash screen on, as a fresh install of farm `farm` opens.
     autoplay::PlayRecord Play(int farm, std::map<std::string, std::string> changed, double minutes) {
-        // A fresh process: the SDK boots again.
+        // A fresh process: the SDK boots again, the random sequence starts from the default seed.
+        engine::Random::InitState(1);
         Tern::TernManager::ResetState();
         engine::Services::Reset();
         auto assets = std::make_shared<ChangedAssets>(kGameAssets, std::move(changed));

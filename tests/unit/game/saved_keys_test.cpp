@@ -32,6 +32,7 @@ TEST(SavedKeysTest, BuildersProduceTheExactKeyTexts) {
         {CowFoodSaved(id), "CowFoodSavedCowPen31"},
         {CowMilkSaved(id), "CowMilkSavedCowPen31"},
         {IceFactorySaved("Site10"), "IceFactorySavedSite10"},
+        {LooseAnimals("Animals11"), "LooseAnimalsAnimals11"},
         {FirstTruckUnlock(1), "FirstTruckUnlock1"},
         {UpgradeLevel("MilkLevel", "PlayerSpeed"), "MilkLevel_PlayerSpeed"},
         {std::string(kIncomeValue), "incomeValue"},
