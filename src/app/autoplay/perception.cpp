@@ -63,6 +63,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 
 namespace autoplay {
 
@@ -663,6 +664,11 @@ void Perception::LookAtPanel(FarmView& view) {
         engine::Vector2 centre;
         if (!ScreenCentre(button->gameObject(), centre)) continue;
         if (centre.x < 0 || centre.y < 0 || centre.x > width || centre.y > height) continue;
+        // Under another panel (a rate-us panel that opened beneath the open upgrade panel) a tap
+        // lands on what covers it: the panel on top is answered first.
+        if (const engine::Graphic* hit = engine::UiSystem::Get().RaycastAt(centre);
+            hit != nullptr && !Inside(hit->transform(), button->gameObject()))
+            continue;
         const engine::EventCall& call = button->onClick.calls.front();
         ButtonView seen;
         seen.path = NameOf(button->gameObject());

@@ -118,7 +118,7 @@ TEST_F(FarmPlay, BuildsAWorkingChainOnFarmsLaidOutDifferently) {
     for (const FarmCase& c : cases) {
         engine::Engine::Get().Reset();
         engine::PrefStore::UseInMemory();
-        autoplay::PlayRecord record = Play(c.index, c.changed, 5);
+        autoplay::PlayRecord record = Play(c.index, c.changed, 7);
         auto bought = [&record](const char* station) {
             return std::any_of(record.bought().begin(), record.bought().end(),
                                [station](const autoplay::PlayRecord::Zone& z) { return z.station == station; });
