@@ -30,7 +30,7 @@ status=0
 for moment in 1.0 2.3 3.5 4.2 5.6 8.0; do
     store="$data/$moment"
     mkdir -p -- "$store"
-    printf 'pref-int MainCash 36000\n%s\nwait %s\nkill\n' "$buy" "$moment" >"$store/killed.scn"
+    printf 'pref-int MainCash 73000\n%s\nwait %s\nkill\n' "$buy" "$moment" >"$store/killed.scn"
     "$binary" --headless --data-dir "$store" --script "$store/killed.scn" >"$store/killed.out" 2>&1
     code=$?
     if [ "$code" -ne 137 ]; then
