@@ -445,14 +445,11 @@ std::vector<Perception::Zone> Perception::CatalogueZones() {
     for (CashUnlockSystem* zone : engine::FindObjectsOfType<CashUnlockSystem>(true)) {
         bool owned = std::any_of(zones.begin(), zones.end(), [zone](const Zone& z) { return z.zone.get() == zone; });
         if (owned) continue;
-        if (const TruckManager* bay = BayOpenedBy(*zone)) {
+        if (const TruckManager* bay = BayOpenedBy(*zone))
             add(zone, bay->gameObject(), Station::Truck, {TruckDemand(*bay)}, ItemType::none);
-        } else if (const AnimalYard* yard = YardOpenedBy(*zone)) {
-            // Its animals need no food: they are the products.
+        else if (const AnimalYard* yard = YardOpenedBy(*zone))  // takes nothing: its animals are the products
             add(zone, yard->transform()->parent() ? yard->transform()->parent()->gameObject() : yard->gameObject(),
                 Station::Yard, {}, YardYield(*yard));
-            zones.back().ownFood = true;
-        }
         else if (const Helper* worker = WorkerHiredBy(*zone))
             add(zone, worker->gameObject(), Station::Worker, {CarriedBy(*worker)}, ItemType::none);
         else

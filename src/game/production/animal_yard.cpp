@@ -70,8 +70,8 @@ GameObject* AnimalYard::MakeMember() {
 void AnimalYard::LetOneOut() {
     GameObject* member = FreeMember();
     if (member == nullptr) member = MakeMember();
-    member->transform()->SetLocalPosition({engine::Random::Range(-area.x / 2, area.x / 2), 0,
-                                           engine::Random::Range(-area.y / 2, area.y / 2)});
+    member->transform()->SetLocalPosition(
+        {engine::Random::Range(-area.x / 2, area.x / 2), 0, engine::Random::Range(-area.y / 2, area.y / 2)});
     member->transform()->SetLocalRotation(engine::Quaternion::Euler(0, engine::Random::Range(0.0f, 360.0f), 0));
     member->SetActive(true);
     ++wandering;
