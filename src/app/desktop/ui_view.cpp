@@ -146,12 +146,21 @@ bool UiView::RectFrameOf(const engine::RectTransform& rect, const engine::Camera
     return true;
 }
 
-void UiView::Draw(const engine::Camera* camera, int framebufferHeight) {
+void UiView::DrawWorldCanvases(const engine::Camera* camera, int framebufferHeight) {
+    DrawCanvases(camera, framebufferHeight, true);
+}
+
+void UiView::DrawScreenCanvases(const engine::Camera* camera, int framebufferHeight) {
+    DrawCanvases(camera, framebufferHeight, false);
+    DrawJoysticks(framebufferHeight);
+}
+
+void UiView::DrawCanvases(const engine::Camera* camera, int framebufferHeight, bool worldSpace) {
     for (const engine::UiDrawItem& item : engine::UiSystem::Get().DrawList()) {
         const engine::RectTransform* rect = item.graphic->rectTransform();
-        if (rect == nullptr) continue;
+        bool inWorld = item.canvas != nullptr && item.canvas->renderMode == engine::RenderMode::WorldSpace;
+        if (rect == nullptr || inWorld != worldSpace) continue;
         RectFrame frame;
-        bool worldSpace = item.canvas != nullptr && item.canvas->renderMode == engine::RenderMode::WorldSpace;
         if (!RectFrameOf(*rect, camera, worldSpace, framebufferHeight, frame)) continue;
         Color tint = SelectableTint(*item.graphic);
         if (const auto* text = dynamic_cast<const engine::TextGraphic*>(item.graphic)) {
@@ -161,7 +170,6 @@ void UiView::Draw(const engine::Camera* camera, int framebufferHeight) {
             if (color.a > 0.001f) DrawImage(*image, frame, color);
         }
     }
-    DrawJoysticks(framebufferHeight);
 }
 
 std::vector<PixelRect> UiView::HudRects(int framebufferHeight) const {

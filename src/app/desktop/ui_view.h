@@ -35,14 +35,18 @@ void DrawLabel(Renderer& renderer, const engine::TextGraphic& label, const RectF
 class UiView {
 public:
     explicit UiView(Renderer& renderer) : renderer_(renderer) {}
-    // `camera` projects world-space canvases (may be null: they are skipped).
-    void Draw(const engine::Camera* camera, int framebufferHeight);
+    // The canvases placed in the world (a zone's ring, a machine's countdown), projected by
+    // `camera` (may be null: they are skipped).
+    void DrawWorldCanvases(const engine::Camera* camera, int framebufferHeight);
+    // The screen's canvases, the HUD, over everything else.
+    void DrawScreenCanvases(const engine::Camera* camera, int framebufferHeight);
     // What the UI draws over the world, which world labels never lie under: the visible images of
     // the screen-space canvases (the cash, the counters, the offers, a banner, an open panel), in
     // window pixels.
     std::vector<PixelRect> HudRects(int framebufferHeight) const;
 
 private:
+    void DrawCanvases(const engine::Camera* camera, int framebufferHeight, bool worldSpace);
     void DrawImage(const engine::Image& image, const RectFrame& rect, engine::Color color);
     void DrawJoysticks(int framebufferHeight);
     bool RectFrameOf(const engine::RectTransform& rect, const engine::Camera* camera, bool worldSpace,
