@@ -407,17 +407,24 @@ Builder Trough() {
     return b;
 }
 
-// The ice-cream machine, 2.4 wide, 2.2 high and 1.8 deep on the object's origin, its mouth towards
-// -z over the conveyor: a body in the machine shape's colour on a steel plinth, a window and a
-// lamp beside the mouth, the milk hopper on its right, a chimney, and a big cone on its roof.
-Builder IceCreamMachine() {
+// A factory building 2.4 wide, 2.2 high and 1.8 deep on the object's origin: walls in the body
+// shape's colour on a steel plinth, a trim round the roof and the dark mouth over the conveyor at
+// the front (-z); each factory's machine adds what tells it apart.
+Builder FactoryBuilding() {
     Builder b;
     b.Add(MeshKind::Box, kSteel, {0, 0.06f, 0}, {2.5f, 0.12f, 1.9f})
         .Add(MeshKind::Box, kCoat, {0, 1.1f, 0}, {2.4f, 2.0f, 1.8f})
         .Add(MeshKind::Box, kTrim, {0, 2.15f, 0}, {2.5f, 0.1f, 1.9f})
         .Add(MeshKind::Box, kBlack, {0, 0.5f, -0.91f}, {1.0f, 0.6f, 0.04f})
-        .Add(MeshKind::Box, kSteel, {0, 0.84f, -0.93f}, {1.16f, 0.08f, 0.06f})
-        .Add(MeshKind::Box, kGlass, {-0.6f, 1.5f, -0.92f}, {0.6f, 0.45f, 0.03f})
+        .Add(MeshKind::Box, kSteel, {0, 0.84f, -0.93f}, {1.16f, 0.08f, 0.06f});
+    return b;
+}
+
+// The ice-cream machine: a factory building with a window and a lamp beside the mouth, the milk
+// hopper on its right, a chimney, and a big cone on its roof.
+Builder IceCreamMachine() {
+    Builder b = FactoryBuilding();
+    b.Add(MeshKind::Box, kGlass, {-0.6f, 1.5f, -0.92f}, {0.6f, 0.45f, 0.03f})
         .Add(MeshKind::Sphere, kLamp, {0.6f, 1.5f, -0.92f}, {0.22f, 0.22f, 0.06f})
         .Add(MeshKind::Box, kSteel, {1.3f, 1.0f, 0}, {0.2f, 0.5f, 0.7f})
         .Add(MeshKind::Cylinder, kSteel, {0.7f, 2.5f, 0.45f}, {0.34f, 0.7f, 0.34f})
@@ -563,19 +570,6 @@ const Material kThread{"Thread", 0.93f, 0.36f, 0.3f};
 const Material kTartan{"Tartan", 0.72f, 0.13f, 0.16f};
 const Material kStem{"Stem", 0.3f, 0.62f, 0.25f};
 const Material kRose{"Rose", 0.9f, 0.2f, 0.35f};
-
-// A factory building 2.4 wide, 2.2 high and 1.8 deep on the object's origin, as the ice-cream
-// machine is: walls in the body shape's colour on a steel plinth, a trim round the roof and the
-// dark mouth over the conveyor at the front (-z); each factory adds what tells it apart.
-Builder FactoryBuilding() {
-    Builder b;
-    b.Add(MeshKind::Box, kSteel, {0, 0.06f, 0}, {2.5f, 0.12f, 1.9f})
-        .Add(MeshKind::Box, kCoat, {0, 1.1f, 0}, {2.4f, 2.0f, 1.8f})
-        .Add(MeshKind::Box, kTrim, {0, 2.15f, 0}, {2.5f, 0.1f, 1.9f})
-        .Add(MeshKind::Box, kBlack, {0, 0.5f, -0.91f}, {1.0f, 0.6f, 0.04f})
-        .Add(MeshKind::Box, kSteel, {0, 0.84f, -0.93f}, {1.16f, 0.08f, 0.06f});
-    return b;
-}
 
 // The loom, the cloth factory's machine: a factory building with a wooden loom frame strung with
 // coloured warp threads on its front, the wool hopper on its right (where the wool goes in) and a
