@@ -4,6 +4,7 @@
 #include "app/desktop/renderer.h"
 #include "app/desktop/scene_view.h"
 #include "app/desktop/ui_view.h"
+#include "platform/ui/ui_system.h"
 
 namespace desktop {
 
@@ -13,10 +14,11 @@ public:
 
     // Draws the engine's current state into the back buffer of a `width` x `height` framebuffer.
     void Draw(int width, int height) {
+        const std::vector<engine::UiDrawItem> items = engine::UiSystem::Get().DrawList();
         const engine::Camera* camera = scene_.Draw(width, height);
-        ui_.DrawWorldCanvases(camera, height);
-        scene_.DrawLabels(ui_.HudRects(height));
-        ui_.DrawScreenCanvases(camera, height);
+        ui_.DrawWorldCanvases(items, camera, height);
+        scene_.DrawLabels(ui_.HudRects(items, height));
+        ui_.DrawScreenCanvases(items, camera, height);
         renderer_.EndFrame();
     }
     const SceneCounts& counts() const { return scene_.counts(); }

@@ -146,17 +146,20 @@ bool UiView::RectFrameOf(const engine::RectTransform& rect, const engine::Camera
     return true;
 }
 
-void UiView::DrawWorldCanvases(const engine::Camera* camera, int framebufferHeight) {
-    DrawCanvases(camera, framebufferHeight, true);
+void UiView::DrawWorldCanvases(const std::vector<engine::UiDrawItem>& items, const engine::Camera* camera,
+                               int framebufferHeight) {
+    DrawCanvases(items, camera, framebufferHeight, true);
 }
 
-void UiView::DrawScreenCanvases(const engine::Camera* camera, int framebufferHeight) {
-    DrawCanvases(camera, framebufferHeight, false);
+void UiView::DrawScreenCanvases(const std::vector<engine::UiDrawItem>& items, const engine::Camera* camera,
+                                int framebufferHeight) {
+    DrawCanvases(items, camera, framebufferHeight, false);
     DrawJoysticks(framebufferHeight);
 }
 
-void UiView::DrawCanvases(const engine::Camera* camera, int framebufferHeight, bool worldSpace) {
-    for (const engine::UiDrawItem& item : engine::UiSystem::Get().DrawList()) {
+void UiView::DrawCanvases(const std::vector<engine::UiDrawItem>& items, const engine::Camera* camera,
+                          int framebufferHeight, bool worldSpace) {
+    for (const engine::UiDrawItem& item : items) {
         const engine::RectTransform* rect = item.graphic->rectTransform();
         bool inWorld = item.canvas != nullptr && item.canvas->renderMode == engine::RenderMode::WorldSpace;
         if (rect == nullptr || inWorld != worldSpace) continue;
@@ -172,9 +175,9 @@ void UiView::DrawCanvases(const engine::Camera* camera, int framebufferHeight, b
     }
 }
 
-std::vector<PixelRect> UiView::HudRects(int framebufferHeight) const {
+std::vector<PixelRect> UiView::HudRects(const std::vector<engine::UiDrawItem>& items, int framebufferHeight) const {
     std::vector<PixelRect> rects;
-    for (const engine::UiDrawItem& item : engine::UiSystem::Get().DrawList()) {
+    for (const engine::UiDrawItem& item : items) {
         const auto* image = dynamic_cast<const engine::Image*>(item.graphic);
         if (image == nullptr || Multiply(image->color, SelectableTint(*image)).a <= 0.01f || item.canvas == nullptr ||
             item.canvas->renderMode == engine::RenderMode::WorldSpace)
