@@ -407,17 +407,24 @@ Builder Trough() {
     return b;
 }
 
-// The ice-cream machine, 2.4 wide, 2.2 high and 1.8 deep on the object's origin, its mouth towards
-// -z over the conveyor: a body in the machine shape's colour on a steel plinth, a window and a
-// lamp beside the mouth, the milk hopper on its right, a chimney, and a big cone on its roof.
-Builder IceCreamMachine() {
+// A factory building 2.4 wide, 2.2 high and 1.8 deep on the object's origin: walls in the body
+// shape's colour on a steel plinth, a trim round the roof and the dark mouth over the conveyor at
+// the front (-z); each factory's machine adds what tells it apart.
+Builder FactoryBuilding() {
     Builder b;
     b.Add(MeshKind::Box, kSteel, {0, 0.06f, 0}, {2.5f, 0.12f, 1.9f})
         .Add(MeshKind::Box, kCoat, {0, 1.1f, 0}, {2.4f, 2.0f, 1.8f})
         .Add(MeshKind::Box, kTrim, {0, 2.15f, 0}, {2.5f, 0.1f, 1.9f})
         .Add(MeshKind::Box, kBlack, {0, 0.5f, -0.91f}, {1.0f, 0.6f, 0.04f})
-        .Add(MeshKind::Box, kSteel, {0, 0.84f, -0.93f}, {1.16f, 0.08f, 0.06f})
-        .Add(MeshKind::Box, kGlass, {-0.6f, 1.5f, -0.92f}, {0.6f, 0.45f, 0.03f})
+        .Add(MeshKind::Box, kSteel, {0, 0.84f, -0.93f}, {1.16f, 0.08f, 0.06f});
+    return b;
+}
+
+// The ice-cream machine: a factory building with a window and a lamp beside the mouth, the milk
+// hopper on its right, a chimney, and a big cone on its roof.
+Builder IceCreamMachine() {
+    Builder b = FactoryBuilding();
+    b.Add(MeshKind::Box, kGlass, {-0.6f, 1.5f, -0.92f}, {0.6f, 0.45f, 0.03f})
         .Add(MeshKind::Sphere, kLamp, {0.6f, 1.5f, -0.92f}, {0.22f, 0.22f, 0.06f})
         .Add(MeshKind::Box, kSteel, {1.3f, 1.0f, 0}, {0.2f, 0.5f, 0.7f})
         .Add(MeshKind::Cylinder, kSteel, {0.7f, 2.5f, 0.45f}, {0.34f, 0.7f, 0.34f})
@@ -507,11 +514,10 @@ Builder MilkBarCounter() {
     return b;
 }
 
-// Farm 2's animals.
+// Farm 2's animals and factories.
 const Material kFleeceCurl{"FleeceCurl", 0.9f, 0.88f, 0.84f};
 const Material kHiveWood{"HiveWood", 0.55f, 0.4f, 0.27f};
 const Material kHoneycomb{"Honeycomb", 0.95f, 0.72f, 0.18f};
-const Material kHiveRoof{"HiveRoof", 0.4f, 0.28f, 0.22f};
 
 // A sheep's fleece and face, on the object her shapes stood on (her legs and shears stay shapes):
 // the fleece in the body shape's colour, curls over the back and a dark face with ears.
@@ -528,16 +534,81 @@ Builder SheepBody() {
     return b;
 }
 
-// A beehive on its stand: two boxes in the hive shape's colour, a honeycomb band, a roof and the
-// bees' door at the front.
+// A straw skep on a wooden stand: a dome of coiled rings in the hive shape's colour with darker
+// straw bands between them, the bees' door low at the front (-z, towards the camera).
 Builder Beehive() {
     Builder b;
-    b.Add(MeshKind::Box, kHiveWood, {0, 0.25f, 0}, {0.9f, 0.5f, 0.9f})
-        .Add(MeshKind::Box, kCoat, {0, 0.7f, 0}, {1.0f, 0.4f, 1.0f})
-        .Add(MeshKind::Box, kHoneycomb, {0, 0.92f, 0}, {1.02f, 0.05f, 1.02f})
-        .Add(MeshKind::Box, kCoat, {0, 1.12f, 0}, {1.0f, 0.4f, 1.0f})
-        .Add(MeshKind::Box, kHiveRoof, {0, 1.38f, 0}, {1.15f, 0.12f, 1.15f})
-        .Add(MeshKind::Box, kBlack, {0, 0.56f, -0.51f}, {0.4f, 0.08f, 0.02f});
+    b.Add(MeshKind::Box, kHiveWood, {0, 0.3f, 0}, {1.1f, 0.1f, 1.1f})
+        .Corners(MeshKind::Box, kHiveWood, 0.45f, 0.13f, 0.45f, {0.1f, 0.26f, 0.1f});
+    const float radii[] = {0.52f, 0.5f, 0.46f, 0.4f, 0.31f, 0.19f};
+    float y = 0.35f;
+    for (float r : radii) {
+        b.Add(MeshKind::Cylinder, kCoat, {0, y + 0.09f, 0}, {2 * r, 0.18f, 2 * r})
+            .Add(MeshKind::Torus, kStraw, {0, y + 0.18f, 0}, {2 * r + 0.04f, 0.05f, 2 * r + 0.04f});
+        y += 0.18f;
+    }
+    b.Add(MeshKind::Sphere, kCoat, {0, y, 0}, {0.3f, 0.16f, 0.3f})
+        .Add(MeshKind::Sphere, kBlack, {0, 0.47f, -0.5f}, {0.28f, 0.2f, 0.08f})
+        .Add(MeshKind::Box, kHoneycomb, {0, 0.37f, -0.6f}, {0.4f, 0.03f, 0.16f});
+    return b;
+}
+
+// A bee flying towards -z, 0.34 long: a striped body in the bee shape's colour, a black head,
+// two pale wings held up and a sting.
+Builder Bee() {
+    Builder b;
+    b.Add(MeshKind::Sphere, kCoat, {0, 0, 0}, {0.22f, 0.2f, 0.3f})
+        .Add(MeshKind::Cylinder, kBlack, {0, 0, -0.03f}, {0.215f, 0.05f, 0.195f}, {90, 0, 0})
+        .Add(MeshKind::Cylinder, kBlack, {0, 0, 0.07f}, {0.19f, 0.05f, 0.17f}, {90, 0, 0})
+        .Add(MeshKind::Sphere, kBlack, {0, 0.02f, -0.17f}, {0.14f, 0.14f, 0.12f})
+        .Add(MeshKind::Cone, kBlack, {0, 0, 0.17f}, {0.05f, 0.08f, 0.05f}, {90, 0, 0})
+        .Pair(MeshKind::Sphere, kWing, {-0.12f, 0.12f, 0}, {0.2f, 0.03f, 0.14f}, {0, 0, 25});
+    return b;
+}
+
+const Material kThread{"Thread", 0.93f, 0.36f, 0.3f};
+const Material kTartan{"Tartan", 0.72f, 0.13f, 0.16f};
+const Material kStem{"Stem", 0.3f, 0.62f, 0.25f};
+const Material kRose{"Rose", 0.9f, 0.2f, 0.35f};
+
+// The loom, the cloth factory's machine: a factory building with a wooden loom frame strung with
+// coloured warp threads on its front, the wool hopper on its right (where the wool goes in) and a
+// bolt of tartan cloth lying on its roof.
+Builder LoomMachine() {
+    Builder b = FactoryBuilding();
+    const float front = -0.93f;
+    b.Pair(MeshKind::Box, kWood, {-0.95f, 1.45f, front}, {0.1f, 1.0f, 0.06f})
+        .Add(MeshKind::Box, kWood, {0, 1.92f, front}, {2.0f, 0.1f, 0.06f})
+        .Add(MeshKind::Box, kWood, {0, 1.0f, front}, {2.0f, 0.08f, 0.06f});
+    for (int i = 0; i < 11; ++i)
+        b.Add(MeshKind::Box, i % 2 == 0 ? kThread : kTrim, {-0.8f + 0.16f * float(i), 1.46f, front - 0.01f}, {0.04f, 0.84f, 0.02f});
+    b.Add(MeshKind::Box, kSteel, {1.3f, 1.0f, 0}, {0.2f, 0.5f, 0.7f})
+        .Add(MeshKind::Cylinder, kTartan, {0, 2.45f, 0.1f}, {0.5f, 1.9f, 0.5f}, {0, 0, 90});
+    for (float x : {-0.6f, 0.0f, 0.6f}) b.Add(MeshKind::Cylinder, kTrim, {x, 2.45f, 0.1f}, {0.52f, 0.06f, 0.52f}, {0, 0, 90});
+    b.Pair(MeshKind::Cylinder, kWood, {-1.0f, 2.45f, 0.1f}, {0.16f, 0.12f, 0.16f}, {0, 0, 90});
+    return b;
+}
+
+// The bouquet factory's machine: a factory building with a striped awning over its front, a
+// window box of flowers under the awning and a big bouquet in paper on its roof.
+Builder BouquetMachine() {
+    Builder b = FactoryBuilding();
+    const int stripes = 8;
+    for (int i = 0; i < stripes; ++i)
+        b.Add(MeshKind::Box, i % 2 == 0 ? kRose : kTrim, {-1.05f + 2.1f * (float(i) + 0.5f) / stripes, 1.8f, -1.05f},
+              {2.1f / stripes, 0.05f, 0.36f}, {-25, 0, 0});
+    b.Add(MeshKind::Box, kWood, {0, 1.12f, -1.0f}, {1.8f, 0.22f, 0.24f});
+    const Material* blooms[] = {&kRose, &kButton, &kPink};
+    for (int i = 0; i < 7; ++i) {
+        float x = -0.75f + 0.25f * float(i);
+        b.Add(MeshKind::Cylinder, kStem, {x, 1.32f, -1.0f}, {0.04f, 0.2f, 0.04f})
+            .Add(MeshKind::Sphere, *blooms[i % 3], {x, 1.44f, -1.0f}, {0.16f, 0.14f, 0.16f});
+    }
+    b.Add(MeshKind::Cone, kPlank, {0, 2.6f, 0.2f}, {0.8f, 0.8f, 0.8f}, {180, 0, 0});
+    const float bunch[][3] = {{-0.25f, 3.1f, 0.2f}, {0, 3.05f, 0}, {0, 3.08f, 0.42f}, {0.25f, 3.1f, 0.2f}, {0, 3.25f, 0.2f}};
+    for (int i = 0; i < 5; ++i)
+        b.Add(MeshKind::Sphere, *blooms[i % 3], {bunch[i][0], bunch[i][1], bunch[i][2]}, {0.32f, 0.28f, 0.32f});
+    b.Pair(MeshKind::Sphere, kStem, {-0.3f, 2.95f, 0.2f}, {0.16f, 0.07f, 0.4f}, {0, 0, 30});
     return b;
 }
 
@@ -592,7 +663,10 @@ int main(int argc, char** argv) {
                                                       {"MilkBarCounter", MilkBarCounter()},
                                                       {"SheepBody", SheepBody()},
                                                       {"Beehive", Beehive()},
-                                                      {"PigBody", PigBody()}};
+                                                      {"PigBody", PigBody()},
+                                                      {"Bee", Bee()},
+                                                      {"LoomMachine", LoomMachine()},
+                                                      {"BouquetMachine", BouquetMachine()}};
     for (const auto& [name, builder] : models) {
         std::string path = dir + "/" + name + ".gltf";
         std::ofstream out(path);

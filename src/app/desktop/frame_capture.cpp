@@ -56,4 +56,8 @@ bool FrameCapture::Capture(const std::string& path, std::vector<unsigned char>& 
     return Renderer::WritePng(path, w, h, rgb, error);
 }
 
+ProbeReadings FrameCapture::ReadProbes() {
+    return DrawProbes(*view_, *renderer_, window_->framebufferWidth(), window_->framebufferHeight());
+}
+
 }  // namespace desktop

@@ -9,6 +9,7 @@
 
 #include "app/desktop/desktop_app.h"
 #include "app/desktop/frame_view.h"
+#include "app/desktop/label_probe.h"
 #include "app/desktop/renderer.h"
 #include "app/desktop/window.h"
 
@@ -22,6 +23,9 @@ public:
     // Draws the engine's current state and writes it to `path` as PNG; `rgb` receives its pixels
     // (rows top down, 3 bytes a pixel).
     bool Capture(const std::string& path, std::vector<unsigned char>& rgb, std::string& error);
+    // Whether labels read the right way round in the frames drawn now (label_probe.h): probes drawn
+    // on frames of their own, after the picture.
+    ProbeReadings ReadProbes();
 
 private:
     std::unique_ptr<Window> window_;

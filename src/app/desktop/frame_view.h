@@ -1,9 +1,10 @@
 #pragma once
-// Everything one frame shows, in order: the scene through the main camera, its world labels, then
-// the UI canvases on top.
+// Everything one frame shows, in order: the scene through the main camera, the canvases placed in
+// the world, the world labels, then the screen's canvases (the HUD) on top.
 #include "app/desktop/renderer.h"
 #include "app/desktop/scene_view.h"
 #include "app/desktop/ui_view.h"
+#include "platform/ui/ui_system.h"
 
 namespace desktop {
 
@@ -13,8 +14,11 @@ public:
 
     // Draws the engine's current state into the back buffer of a `width` x `height` framebuffer.
     void Draw(int width, int height) {
-        const engine::Camera* camera = scene_.Draw(width, height, ui_.HudRects(height));
-        ui_.Draw(camera, height);
+        const std::vector<engine::UiDrawItem> items = engine::UiSystem::Get().DrawList();
+        const engine::Camera* camera = scene_.Draw(width, height);
+        ui_.DrawWorldCanvases(items, camera, height);
+        scene_.DrawLabels(ui_.HudRects(items, height));
+        ui_.DrawScreenCanvases(items, camera, height);
         renderer_.EndFrame();
     }
     const SceneCounts& counts() const { return scene_.counts(); }

@@ -126,7 +126,7 @@ PixelRect BlockBounds(const TextBlock& block, const std::function<float(const st
 
 }  // namespace
 
-const engine::Camera* SceneView::Draw(int width, int height, const std::vector<PixelRect>& hud) {
+const engine::Camera* SceneView::Draw(int width, int height) {
     width_ = width;
     height_ = height;
     counts_ = {};
@@ -146,7 +146,6 @@ const engine::Camera* SceneView::Draw(int width, int height, const std::vector<P
     });
     for (const engine::InstancedMesh& batch : engine::Graphics::InstancedMeshes()) DrawInstanced(batch);
     renderer_.SetLight(light_);
-    DrawLabels(hud);
     return camera;
 }
 

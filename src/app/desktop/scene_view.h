@@ -36,8 +36,11 @@ public:
 
     // Begins the renderer's frame (cleared to the camera's background) and adds this frame's scene.
     // Returns the camera it drew through (null when the scene has none: then only the UI shows).
-    // World labels never lie under the `hud` rects (what the UI draws over the world, window pixels).
-    const engine::Camera* Draw(int width, int height, const std::vector<PixelRect>& hud = {});
+    const engine::Camera* Draw(int width, int height);
+    // Adds the world labels of the last Draw, over all added since (the world's canvases: a price
+    // is never hidden by its zone's ring). They never lie under the `hud` rects (what the UI draws
+    // over the world, window pixels).
+    void DrawLabels(const std::vector<PixelRect>& hud = {});
     const SceneCounts& counts() const { return counts_; }
 
 private:
@@ -62,7 +65,6 @@ private:
     void DrawInstanced(const engine::InstancedMesh& batch);
     // Grass tufts, posed and lit on the GPU (grass_layer.h).
     void DrawGrass(const engine::InstancedMesh& batch, const GrassLook& look);
-    void DrawLabels(const std::vector<PixelRect>& hud);
     // The object's world matrix with its character's pose applied.
     Mat4 PosedMatrix(const engine::GameObject& object) const;
     bool Project(engine::Vector3 world, float& x, float& y, float& depth) const;

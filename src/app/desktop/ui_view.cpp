@@ -146,12 +146,24 @@ bool UiView::RectFrameOf(const engine::RectTransform& rect, const engine::Camera
     return true;
 }
 
-void UiView::Draw(const engine::Camera* camera, int framebufferHeight) {
-    for (const engine::UiDrawItem& item : engine::UiSystem::Get().DrawList()) {
+void UiView::DrawWorldCanvases(const std::vector<engine::UiDrawItem>& items, const engine::Camera* camera,
+                               int framebufferHeight) {
+    DrawCanvases(items, camera, framebufferHeight, true);
+}
+
+void UiView::DrawScreenCanvases(const std::vector<engine::UiDrawItem>& items, const engine::Camera* camera,
+                                int framebufferHeight) {
+    DrawCanvases(items, camera, framebufferHeight, false);
+    DrawJoysticks(framebufferHeight);
+}
+
+void UiView::DrawCanvases(const std::vector<engine::UiDrawItem>& items, const engine::Camera* camera,
+                          int framebufferHeight, bool worldSpace) {
+    for (const engine::UiDrawItem& item : items) {
         const engine::RectTransform* rect = item.graphic->rectTransform();
-        if (rect == nullptr) continue;
+        bool inWorld = item.canvas != nullptr && item.canvas->renderMode == engine::RenderMode::WorldSpace;
+        if (rect == nullptr || inWorld != worldSpace) continue;
         RectFrame frame;
-        bool worldSpace = item.canvas != nullptr && item.canvas->renderMode == engine::RenderMode::WorldSpace;
         if (!RectFrameOf(*rect, camera, worldSpace, framebufferHeight, frame)) continue;
         Color tint = SelectableTint(*item.graphic);
         if (const auto* text = dynamic_cast<const engine::TextGraphic*>(item.graphic)) {
@@ -161,12 +173,11 @@ void UiView::Draw(const engine::Camera* camera, int framebufferHeight) {
             if (color.a > 0.001f) DrawImage(*image, frame, color);
         }
     }
-    DrawJoysticks(framebufferHeight);
 }
 
-std::vector<PixelRect> UiView::HudRects(int framebufferHeight) const {
+std::vector<PixelRect> UiView::HudRects(const std::vector<engine::UiDrawItem>& items, int framebufferHeight) const {
     std::vector<PixelRect> rects;
-    for (const engine::UiDrawItem& item : engine::UiSystem::Get().DrawList()) {
+    for (const engine::UiDrawItem& item : items) {
         const auto* image = dynamic_cast<const engine::Image*>(item.graphic);
         if (image == nullptr || Multiply(image->color, SelectableTint(*image)).a <= 0.01f || item.canvas == nullptr ||
             item.canvas->renderMode == engine::RenderMode::WorldSpace)

@@ -9,6 +9,7 @@
 #include "app/desktop/renderer.h"
 #include "platform/core/math.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 
 namespace engine {
 class Camera;
@@ -35,14 +36,20 @@ void DrawLabel(Renderer& renderer, const engine::TextGraphic& label, const RectF
 class UiView {
 public:
     explicit UiView(Renderer& renderer) : renderer_(renderer) {}
-    // `camera` projects world-space canvases (may be null: they are skipped).
-    void Draw(const engine::Camera* camera, int framebufferHeight);
+    // The canvases placed in the world (a zone's ring, a machine's countdown), projected by
+    // `camera` (may be null: they are skipped).
+    // `items` is the UI system's draw list of the frame (one list serves every pass).
+    void DrawWorldCanvases(const std::vector<engine::UiDrawItem>& items, const engine::Camera* camera, int framebufferHeight);
+    // The screen's canvases, the HUD, over everything else.
+    void DrawScreenCanvases(const std::vector<engine::UiDrawItem>& items, const engine::Camera* camera, int framebufferHeight);
     // What the UI draws over the world, which world labels never lie under: the visible images of
     // the screen-space canvases (the cash, the counters, the offers, a banner, an open panel), in
     // window pixels.
-    std::vector<PixelRect> HudRects(int framebufferHeight) const;
+    std::vector<PixelRect> HudRects(const std::vector<engine::UiDrawItem>& items, int framebufferHeight) const;
 
 private:
+    void DrawCanvases(const std::vector<engine::UiDrawItem>& items, const engine::Camera* camera, int framebufferHeight,
+                      bool worldSpace);
     void DrawImage(const engine::Image& image, const RectFrame& rect, engine::Color color);
     void DrawJoysticks(int framebufferHeight);
     bool RectFrameOf(const engine::RectTransform& rect, const engine::Camera* camera, bool worldSpace,

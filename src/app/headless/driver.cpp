@@ -207,6 +207,9 @@ int RunScript(const Options& options, const ComponentRegistry& registry) {
             std::string error;
             if (!capture->Capture(path, rgb, error)) return error;
             stats = MeasurePicture(rgb);
+            desktop::ProbeReadings probes = capture->ReadProbes();
+            stats.uprightProbes = probes.upright();
+            stats.probes = probes.Describe();
             return std::string();
         });
     }

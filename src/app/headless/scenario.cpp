@@ -656,13 +656,17 @@ void ScenarioRunner::Screenshot(const ScriptLine& line) {
 void ScenarioRunner::ExpectScreenshot(const ScriptLine& line) {
     ++expectations_;
     const std::string& measure = line.words[1].text;
-    if (measure != "colours" && measure != "dominant") Error(line, "expected 'colours' or 'dominant', got '" + measure + "'");
+    if (measure != "colours" && measure != "dominant" && measure != "upright-probes")
+        Error(line, "expected 'colours', 'dominant' or 'upright-probes', got '" + measure + "'");
     Op op;
     if (!ParseOp(line.words[2].text, op)) Error(line, "unknown comparison '" + line.words[2].text + "' (== != < <= > >=)");
     double expected = Float(line, 3);
     if (!lastPicture_) Error(line, "no screenshot taken yet");
-    double seen = measure == "colours" ? double(lastPicture_->colours) : lastPicture_->dominant;
-    if (!CompareNumbers(seen, op, expected)) Fail(line, "saw " + Json(seen).dump());
+    double seen = measure == "colours"    ? double(lastPicture_->colours)
+                  : measure == "dominant" ? lastPicture_->dominant
+                                          : double(lastPicture_->uprightProbes);
+    std::string probes = measure == "upright-probes" ? " (" + lastPicture_->probes + ")" : "";
+    if (!CompareNumbers(seen, op, expected)) Fail(line, "saw " + Json(seen).dump() + probes);
 }
 
 // ---------------------------------------------------------------- the ad network stand-in

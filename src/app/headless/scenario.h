@@ -27,9 +27,13 @@ enum ExitCode { kExitOk = 0, kExitExpectationFailed = 1, kExitError = 2 };
 // What a picture of the frame holds, for the checks on screenshots: the number of distinct colours
 // (each channel taken in steps of 8, so antialiased edges do not count as colours of their own) and
 // the share of the picture the most common of them covers. A blank frame has 1 colour covering 1.
+// With them, how many of the probe labels drawn over the same state (an F in the world, one on the
+// HUD) read back upright, and what each read.
 struct PictureStats {
     int colours = 0;
     double dominant = 0;
+    int uprightProbes = 0;
+    std::string probes;
 };
 // The stats of a picture of RGB pixels (3 bytes each).
 PictureStats MeasurePicture(const std::vector<unsigned char>& rgb);

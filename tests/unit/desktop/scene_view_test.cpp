@@ -398,6 +398,25 @@ TEST_F(SceneViewTest, AWorldSpaceCanvasHangsWhereItsTransformIs) {
     EXPECT_FALSE(magenta(PixelOf(pixels, {-1, 2.2f, 0})));
 }
 
+TEST_F(SceneViewTest, AWorldLabelDrawsOverTheCanvasesPlacedInTheWorld) {
+    SetUpYard();
+    // A zone's ring behind its price on the screen: the price stays readable over it.
+    Canvas* ring = MakeCanvas("Ring");
+    ring->renderMode = RenderMode::WorldSpace;
+    ring->transform()->SetPosition({0, 1, 0.5f});
+    ring->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    ring->GetComponent<RectTransform>()->SetSizeDelta({300, 300});
+    MakeImage("Fill", ring->transform(), {}, {300, 300}, {1, 0, 1, 1});
+    auto* price = GameObject::Create("Price")->AddComponent<RichTextLabel>();
+    price->transform()->SetPosition({0, 1, 0});
+    price->text = "888";
+    price->fontSize = 8;
+    DrawFrame();
+    Pixels pixels = ReadBack();
+    Vector2 at = WindowPixelOf({0, 1, 0});
+    EXPECT_GT(pixels.Count(int(at.x) - 30, int(at.y) - 12, int(at.x) + 30, int(at.y) + 12, IsWhite), 40);
+}
+
 // Records one grass tuft per frame, as the grass component does.
 class TuftPlanter : public Component {
 public:
