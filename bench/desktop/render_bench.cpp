@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -148,31 +149,44 @@ Desktop* OpenDesktop() {
 
 enum class StepBetweenFrames { No, Yes };
 
+// The CPU time of every thread of the process (the GL's raster threads too), in milliseconds.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // Draws the benchmark's frames, each finished by the GL (software rasterising included), no
 // present, and splits each frame's time in two counters: submitting it (walking the scene, the
-// GL's vertex work) and waiting for the GL to rasterise it. With a step between frames the game
-// moves on a frame (not timed), so the animals, customers and tweens move as in play.
+// GL's vertex work) and waiting for the GL to rasterise it. A third counter is the CPU time the
+// frame took on all threads together, which a busy machine changes far less than wall time. With a
+// step between frames the game moves on a frame (not timed), so the animals, customers and tweens
+// move as in play.
 void DrawTimedFrames(benchmark::State& state, Desktop& d, StepBetweenFrames step) {
     using Clock = std::chrono::steady_clock;
     Clock::duration submit{}, finish{};
+    double cpuMs = 0;
     for (auto _ : state) {
         if (step == StepBetweenFrames::Yes) {
             state.PauseTiming();
             Engine::Get().Step(Engine::kHeadlessFrame);
             state.ResumeTiming();
         }
+        const double cpuStart = ProcessCpuMs();
         Clock::time_point start = Clock::now();
         d.view->Draw(kWidth, kHeight);
         Clock::time_point submitted = Clock::now();
         glFinish();
         submit += submitted - start;
         finish += Clock::now() - submitted;
+        cpuMs += ProcessCpuMs() - cpuStart;
     }
     auto perFrameMs = [&state](Clock::duration total) {
         return std::chrono::duration<double, std::milli>(total).count() / double(state.iterations());
     };
     state.counters["submit_ms"] = perFrameMs(submit);
     state.counters["raster_ms"] = perFrameMs(finish);
+    state.counters["cpu_ms"] = cpuMs / double(state.iterations());
 }
 
 // One frame of the built farm drawn, with the counts of what it drew.
@@ -339,6 +353,7 @@ bench::Summary farmZeroSummary([](const bench::Results& r) {
     bench::Figure("render_farm_samples", r.Counter(kName, "samples"), "samples per pixel");
     bench::Figure("render_farm_submit_ms", r.Counter(kName, "submit_ms"), "ms");
     bench::Figure("render_farm_raster_ms", r.Counter(kName, "raster_ms"), "ms");
+    bench::Figure("render_farm_cpu_ms", r.Counter(kName, "cpu_ms"), "ms on all threads");
     bench::Figure("render_farm_shapes", r.Counter(kName, "shapes"), "shapes");
     bench::Figure("render_farm_triangles", r.Counter(kName, "triangles"), "triangles");
 });
@@ -353,6 +368,7 @@ bench::Summary grassSummary([](const bench::Results& r) {
     bench::Figure("render_grass_instances_drawn", r.Counter("BM_RenderFarmFrameWithGrass", "instances_drawn"), "blades");
     bench::Figure("render_grass_submit_ms", r.Counter("BM_RenderFarmFrameWithGrass", "submit_ms"), "ms");
     bench::Figure("render_grass_raster_ms", r.Counter("BM_RenderFarmFrameWithGrass", "raster_ms"), "ms");
+    bench::Figure("render_grass_cpu_ms", r.Counter("BM_RenderFarmFrameWithGrass", "cpu_ms"), "ms on all threads");
     bench::Figure("render_grass_shapes_culled", r.Counter("BM_RenderFarmFrameWithGrass", "culled"), "shapes");
     // What the lawn adds to the farm frame of the same run.
     if (r.Has("BM_RenderFarmFrame"))
@@ -374,6 +390,7 @@ bench::Summary summary([](const bench::Results& r) {
     bench::Figure("render_shapes_culled", culled, "shapes");
     bench::Figure("render_submit_ms", r.Counter("BM_RenderFarmFrame", "submit_ms"), "ms");
     bench::Figure("render_raster_ms", r.Counter("BM_RenderFarmFrame", "raster_ms"), "ms");
+    bench::Figure("render_cpu_ms", r.Counter("BM_RenderFarmFrame", "cpu_ms"), "ms on all threads");
     if (r.Has("BM_StepAndRenderFarmFrame"))
         bench::Figure("step_and_render_frame_ms", r.NanosPerIteration("BM_StepAndRenderFarmFrame") / 1e6, "ms");
 });
