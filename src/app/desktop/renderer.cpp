@@ -511,9 +511,12 @@ void Renderer::EndFrame() {
         glFrontFace(GL_CW);
     }
     grass_.EndFrame();
+    glBindVertexArray(0);
+    // The screen's quads and text go over the resolved picture, one sample a pixel: their edges are
+    // smooth in their atlases already, and blending them into every sample would cost four times.
+    if (targetBound_) ResolveFrameTarget();
     DrawScreen();
     glBindVertexArray(0);
-    if (targetBound_) ResolveFrameTarget();
 }
 
 bool Renderer::UseFrameTarget(int width, int height) {
@@ -538,14 +541,6 @@ bool Renderer::UseFrameTarget(int width, int height) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
         bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        // GL ES resolves samples only into a target of the same format; the window's may differ.
-        glGenRenderbuffers(1, &resolveColor_);
-        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glGenFramebuffers(1, &resolveFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
-        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) {
             ReleaseFrameTarget();
@@ -559,7 +554,36 @@ bool Renderer::UseFrameTarget(int width, int height) {
     return true;
 }
 
+bool Renderer::MakeResolveTarget() {
+    glGenRenderbuffers(1, &resolveColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, targetWidth_, targetHeight_);
+    glGenFramebuffers(1, &resolveFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
 void Renderer::ResolveFrameTarget() {
+    // Straight into the window where the GL lets samples resolve into its format (desktop GL
+    // does); GL ES resolves only into a target of the same format, so there the samples go into
+    // one of ours first and that is copied into the window. The first frame finds out which.
+    if (resolve_ != Resolve::ThroughCopy) {
+        const bool asking = resolve_ == Resolve::Unknown;
+        if (asking)
+            while (glGetError() != GL_NO_ERROR) {
+            }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (asking) resolve_ = glGetError() == GL_NO_ERROR ? Resolve::Direct : Resolve::ThroughCopy;
+        if (resolve_ == Resolve::Direct) return;
+    }
+    if (resolveFbo_ == 0 && !MakeResolveTarget()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);

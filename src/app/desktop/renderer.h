@@ -3,8 +3,8 @@
 // lit by one directional light), blob shadows in one batch, transparent shapes back to front, then
 // screen-space quads, pictures and text in one batch. All of a frame's instances go up in one
 // buffer. It knows nothing of the engine's objects (scene_view.h walks those).
-// A frame is drawn into a multisampled target (smooth edges where the GL offers samples) and
-// resolved into the window's back buffer by EndFrame.
+// A frame's scene is drawn into a multisampled target (smooth edges where the GL offers samples),
+// resolved into the window's back buffer by EndFrame, and the screen-space batch drawn over it there.
 #include <array>
 #include <map>
 #include <optional>
@@ -173,7 +173,10 @@ private:
     // The multisampled frame target at the frame's size; false (draw straight into the window) when
     // the GL offers no samples.
     bool UseFrameTarget(int width, int height);
+    // Resolves the samples into the window's back buffer.
     void ResolveFrameTarget();
+    // A one-sample target of the frame's size for a GL that cannot resolve into the window's format.
+    bool MakeResolveTarget();
     void ReleaseFrameTarget();
     void Push2D(const Frame2D& frame, float x, float y, float u, float v, engine::Color c, float picture = 0);
 
@@ -200,6 +203,8 @@ private:
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0, samples_ = 1, wantedSamples_ = 4;
     bool targetBound_ = false;
+    enum class Resolve { Unknown, Direct, ThroughCopy };
+    Resolve resolve_ = Resolve::Unknown;
     Mat4 view_, projection_;
     Light light_;
     std::array<engine::Vector4, 6> frustum_{};  // planes: inside where dot(xyz, p) + w >= 0
