@@ -50,9 +50,12 @@ void main() {
 )";
 
 // style.x: 1 lit, 0 flat colour; style.y > 0: a disc fading out over that part of its radius;
-// style.z: the sign of the model's determinant (a mirrored instance turns its winding over).
+// style.z: the sign of the model's determinant (a mirrored instance turns its winding over);
+// style.w: the depth in the view (orders the solids, unused here).
 // Thin surfaces (planes, discs, grass) are lit from whichever side faces the eye; see-through
-// closed shapes show only the faces turned towards it.
+// closed shapes show only the faces turned towards it. Solids are built without that discard: a
+// shader that may discard has a software GL shade every pixel before its depth test.
+const char* kSeeThroughDefine = "#define SEE_THROUGH 1\n";
 const char* kShapeFragment = R"(
 precision mediump float;
 in vec3 vNormal;
@@ -68,7 +71,9 @@ uniform float uTwoSided;
 uniform float uCullBack;
 out vec4 fragColor;
 void main() {
+#ifdef SEE_THROUGH
     if (uCullBack > 0.5 && gl_FrontFacing != (vStyle.z > 0.0)) discard;
+#endif
     vec3 n = normalize(vNormal);
     if (uTwoSided > 0.5 && dot(n, uEye - vWorld) < 0.0) n = -n;
     float diffuse = max(dot(n, -normalize(uLightDirection)), 0.0);
@@ -151,9 +156,10 @@ engine::Vector3 EyeOf(const Mat4& view) {
 }  // namespace
 
 bool Renderer::Init(const RendererAssets& assets, std::string& error) {
-    shapeProgram_ = LinkProgram(kShapeVertex, kShapeFragment, error);
+    solidProgram_ = LinkProgram(kShapeVertex, kShapeFragment, error);
+    seeThroughProgram_ = LinkProgram(kShapeVertex, (std::string(kSeeThroughDefine) + kShapeFragment).c_str(), error);
     uiProgram_ = LinkProgram(kUiVertex, kUiFragment, error);
-    if (!shapeProgram_ || !uiProgram_ || !grass_.Init(error)) return false;
+    if (!solidProgram_ || !seeThroughProgram_ || !uiProgram_ || !grass_.Init(error)) return false;
     if (!font_.Load(assets.fontPath, error)) return false;
     warnings_.clear();
     if (!assets.picturesDirectory.empty()) pictures_.Build(assets.picturesDirectory, warnings_);
@@ -242,7 +248,8 @@ const RendererModel* Renderer::FindModel(const std::string& name) {
 
 void Renderer::Shutdown() {
     ReleaseFrameTarget();
-    glDeleteProgram(shapeProgram_);
+    glDeleteProgram(solidProgram_);
+    glDeleteProgram(seeThroughProgram_);
     glDeleteProgram(uiProgram_);
     for (MeshSlot& slot : meshes_) {
         glDeleteVertexArrays(1, &slot.vao);
@@ -257,7 +264,7 @@ void Renderer::Shutdown() {
     glDeleteBuffers(1, &uiVbo_);
     glDeleteTextures(1, &fontTexture_);
     glDeleteTextures(1, &pictureTexture_);
-    shapeProgram_ = uiProgram_ = 0;
+    solidProgram_ = seeThroughProgram_ = uiProgram_ = 0;
 }
 
 void Renderer::BeginFrame(int width, int height, engine::Color sky) {
@@ -331,10 +338,13 @@ void Renderer::AddShape(MeshKind kind, const Mat4& model, engine::Color color, S
 }
 
 void Renderer::QueueInstance(size_t slot, const Instance& instance, float depth, bool opaque) {
-    if (opaque)
-        (instance.style[2] < 0 ? mirrored_ : opaque_)[slot].push_back(instance);
-    else
+    if (opaque) {
+        std::vector<Instance>& list = (instance.style[2] < 0 ? mirrored_ : opaque_)[slot];
+        list.push_back(instance);
+        list.back().style[3] = depth;
+    } else {
         transparent_.push_back({slot, instance, depth});
+    }
 }
 
 void Renderer::AddModelPart(size_t slot, const Mat4& model, engine::Color color) {
@@ -371,13 +381,13 @@ void Renderer::Queue(size_t slot, const Instance* data, size_t count, Pass pass)
     frameInstances_.insert(frameInstances_.end(), data, data + count);
 }
 
-void Renderer::DrawBatch(const Batch& batch) {
+void Renderer::DrawBatch(const Batch& batch, GLuint program) {
     const MeshSlot& mesh = meshes_[batch.slot];
     bool closed = !mesh.twoSided;
-    glUniform1f(glGetUniformLocation(shapeProgram_, "uTwoSided"), closed ? 0.0f : 1.0f);
+    glUniform1f(glGetUniformLocation(program, "uTwoSided"), closed ? 0.0f : 1.0f);
     // Solid closed shapes leave out their far faces before rasterising (a mirrored instance turns
     // its winding over); see-through ones drop them in the shader, their runs mixing both kinds.
-    glUniform1f(glGetUniformLocation(shapeProgram_, "uCullBack"), batch.pass == Pass::Blended && closed ? 1.0f : 0.0f);
+    if (batch.pass == Pass::Blended) glUniform1f(glGetUniformLocation(program, "uCullBack"), closed ? 1.0f : 0.0f);
     if (closed && (batch.pass == Pass::Solid || batch.pass == Pass::SolidMirrored)) {
         glEnable(GL_CULL_FACE);
         glFrontFace(batch.pass == Pass::Solid ? GL_CW : GL_CCW);
@@ -455,10 +465,19 @@ void Renderer::AddText(const std::string& text, float x, float y, float pixelHei
 void Renderer::EndFrame() {
     // Every instance of the frame goes up in one buffer: opaque batches, the shadows, then the
     // see-through shapes back to front, consecutive ones of one mesh in one call (which keeps their order).
+    // Solids go nearest first, closed ones before the thin surfaces (the ground is mostly planes),
+    // so that what lies behind fails the depth test before it is shaded.
     batches_.clear();
     frameInstances_.clear();
-    for (size_t k = 0; k < opaque_.size(); ++k) Queue(k, opaque_[k].data(), opaque_[k].size(), Pass::Solid);
-    for (size_t k = 0; k < mirrored_.size(); ++k) Queue(k, mirrored_[k].data(), mirrored_[k].size(), Pass::SolidMirrored);
+    auto nearestFirst = [](const Instance& a, const Instance& b) { return a.style[3] < b.style[3]; };
+    for (bool thin : {false, true})
+        for (auto* lists : {&opaque_, &mirrored_})
+            for (size_t k = 0; k < lists->size(); ++k) {
+                std::vector<Instance>& list = (*lists)[k];
+                if (list.empty() || meshes_[k].twoSided != thin) continue;
+                std::stable_sort(list.begin(), list.end(), nearestFirst);
+                Queue(k, list.data(), list.size(), lists == &opaque_ ? Pass::Solid : Pass::SolidMirrored);
+            }
     // The grass after the solids: blades hidden behind them fail the depth test before shading.
     batches_.push_back({0, 0, 0, Pass::Grass});
     // Shadows are soft blurs: the coarse disc serves them all.
@@ -474,14 +493,18 @@ void Renderer::EndFrame() {
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     if (!batches_.empty()) {
-        glUseProgram(shapeProgram_);
         Mat4 viewProjection = projection_ * view_;
         engine::Vector3 eye = EyeOf(view_), toLight = light_.direction.normalized();
-        glUniformMatrix4fv(glGetUniformLocation(shapeProgram_, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
-        glUniform3f(glGetUniformLocation(shapeProgram_, "uLightDirection"), toLight.x, toLight.y, toLight.z);
-        glUniform3f(glGetUniformLocation(shapeProgram_, "uLightColor"), light_.color.r, light_.color.g, light_.color.b);
-        glUniform3f(glGetUniformLocation(shapeProgram_, "uAmbient"), light_.ambient.r, light_.ambient.g, light_.ambient.b);
-        glUniform3f(glGetUniformLocation(shapeProgram_, "uEye"), eye.x, eye.y, eye.z);
+        auto useProgram = [&](GLuint program) {
+            glUseProgram(program);
+            glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
+            glUniform3f(glGetUniformLocation(program, "uLightDirection"), toLight.x, toLight.y, toLight.z);
+            glUniform3f(glGetUniformLocation(program, "uLightColor"), light_.color.r, light_.color.g, light_.color.b);
+            glUniform3f(glGetUniformLocation(program, "uAmbient"), light_.ambient.r, light_.ambient.g, light_.ambient.b);
+            glUniform3f(glGetUniformLocation(program, "uEye"), eye.x, eye.y, eye.z);
+        };
+        GLuint program = solidProgram_;
+        useProgram(program);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frameInstances_.size() * sizeof(Instance)), frameInstances_.data(),
                      GL_STREAM_DRAW);
@@ -494,16 +517,17 @@ void Renderer::EndFrame() {
                 glDepthMask(GL_FALSE);
                 blending = true;
             }
+            if (batch.pass == Pass::Blended && program != seeThroughProgram_) useProgram(program = seeThroughProgram_);
             if (batch.pass == Pass::Shadow) {
                 glEnable(GL_POLYGON_OFFSET_FILL);
                 glPolygonOffset(-2, -8);
             }
             if (batch.pass == Pass::Grass) {
                 grass_.Draw(viewProjection, light_, eye, drawCalls_, triangles_);
-                glUseProgram(shapeProgram_);
+                glUseProgram(program);
                 continue;
             }
-            DrawBatch(batch);
+            DrawBatch(batch, program);
             glDisable(GL_POLYGON_OFFSET_FILL);
         }
         glDepthMask(GL_TRUE);

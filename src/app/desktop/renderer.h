@@ -138,7 +138,7 @@ private:
     struct Instance {
         float rows[12];  // the model matrix's first three rows
         float color[4];
-        float style[4];  // lit, soft edge, determinant sign, unused
+        float style[4];  // lit, soft edge, determinant sign, depth in the view (solids' order)
     };
     // Mesh slots: the shapes' unit meshes (kind by kind, each cut), then the models' parts.
     static constexpr size_t kShapeSlots = static_cast<size_t>(MeshKind::Count) * kMeshDetails;
@@ -162,7 +162,7 @@ private:
         Pass pass;
     };
     void Queue(size_t slot, const Instance* data, size_t count, Pass pass);
-    void DrawBatch(const Batch& batch);
+    void DrawBatch(const Batch& batch, GLuint program);
     // The mesh slot to draw a shape with, or kCulled when it lies outside the view.
     size_t SlotFor(MeshKind kind, const Mat4& model, float& depth) const;
     // Whether a sphere of the model's space lies in the view, and its depth.
@@ -180,7 +180,8 @@ private:
     void ReleaseFrameTarget();
     void Push2D(const Frame2D& frame, float x, float y, float u, float v, engine::Color c, float picture = 0);
 
-    GLuint shapeProgram_ = 0, uiProgram_ = 0;
+    // Solids and shadows; see-through shapes (their closed ones drop their far faces in the shader).
+    GLuint solidProgram_ = 0, seeThroughProgram_ = 0, uiProgram_ = 0;
     struct MeshSlot {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indices = 0;
