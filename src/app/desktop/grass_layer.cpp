@@ -245,15 +245,10 @@ void GrassLayer::Draw(const Mat4& viewProjection, const Light& light, engine::Ve
     std::sort(queued_.begin(), queued_.end(), [](const Queued& a, const Queued& b) { return a.distance < b.distance; });
     glUseProgram(program_);
     glDisable(GL_CULL_FACE);
-    engine::Vector3 toLight = light.direction.normalized();
-    glUniformMatrix4fv(glGetUniformLocation(program_, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
+    SetViewAndLight(program_, viewProjection, light, eye);
     glUniform3f(glGetUniformLocation(program_, "uTuftSize"), kTuftSize.x, kTuftSize.y, kTuftSize.z);
     glUniform1f(glGetUniformLocation(program_, "uTrampleLean"), kTrampleLean);
     glUniform1f(glGetUniformLocation(program_, "uSway"), kSway);
-    glUniform3f(glGetUniformLocation(program_, "uLightDirection"), toLight.x, toLight.y, toLight.z);
-    glUniform3f(glGetUniformLocation(program_, "uLightColor"), light.color.r, light.color.g, light.color.b);
-    glUniform3f(glGetUniformLocation(program_, "uAmbient"), light.ambient.r, light.ambient.g, light.ambient.b);
-    glUniform3f(glGetUniformLocation(program_, "uEye"), eye.x, eye.y, eye.z);
     const GLint trample = glGetUniformLocation(program_, "uTrample"), color = glGetUniformLocation(program_, "uColor"),
                 time = glGetUniformLocation(program_, "uTime"), widen = glGetUniformLocation(program_, "uWiden");
     for (const Queued& q : queued_) {

@@ -155,6 +155,15 @@ engine::Vector3 EyeOf(const Mat4& view) {
 
 }  // namespace
 
+void SetViewAndLight(GLuint program, const Mat4& viewProjection, const Light& light, engine::Vector3 eye) {
+    engine::Vector3 toLight = light.direction.normalized();
+    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
+    glUniform3f(glGetUniformLocation(program, "uLightDirection"), toLight.x, toLight.y, toLight.z);
+    glUniform3f(glGetUniformLocation(program, "uLightColor"), light.color.r, light.color.g, light.color.b);
+    glUniform3f(glGetUniformLocation(program, "uAmbient"), light.ambient.r, light.ambient.g, light.ambient.b);
+    glUniform3f(glGetUniformLocation(program, "uEye"), eye.x, eye.y, eye.z);
+}
+
 bool Renderer::Init(const RendererAssets& assets, std::string& error) {
     solidProgram_ = LinkProgram(kShapeVertex, kShapeFragment, error);
     seeThroughProgram_ = LinkProgram(kShapeVertex, (std::string(kSeeThroughDefine) + kShapeFragment).c_str(), error);
@@ -494,14 +503,10 @@ void Renderer::EndFrame() {
     glDisable(GL_BLEND);
     if (!batches_.empty()) {
         Mat4 viewProjection = projection_ * view_;
-        engine::Vector3 eye = EyeOf(view_), toLight = light_.direction.normalized();
+        engine::Vector3 eye = EyeOf(view_);
         auto useProgram = [&](GLuint program) {
             glUseProgram(program);
-            glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
-            glUniform3f(glGetUniformLocation(program, "uLightDirection"), toLight.x, toLight.y, toLight.z);
-            glUniform3f(glGetUniformLocation(program, "uLightColor"), light_.color.r, light_.color.g, light_.color.b);
-            glUniform3f(glGetUniformLocation(program, "uAmbient"), light_.ambient.r, light_.ambient.g, light_.ambient.b);
-            glUniform3f(glGetUniformLocation(program, "uEye"), eye.x, eye.y, eye.z);
+            SetViewAndLight(program, viewProjection, light_, eye);
         };
         GLuint program = solidProgram_;
         useProgram(program);

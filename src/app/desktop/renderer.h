@@ -28,6 +28,10 @@ struct Light {
     engine::Color ambient{0.45f, 0.47f, 0.52f, 1};
 };
 
+// Sets the uniforms every 3D program shares (the bound one, `program`): uViewProjection, the
+// light (uLightDirection, uLightColor, uAmbient) and uEye.
+void SetViewAndLight(GLuint program, const Mat4& viewProjection, const Light& light, engine::Vector3 eye);
+
 // How one shape instance is shaded.
 struct ShapeStyle {
     bool lit = true;
