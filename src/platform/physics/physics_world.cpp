@@ -729,7 +729,8 @@ bool PhysicsWorld::TriggerPairMeets(const Slot& a, const Slot& b) const {
     if (!a.trigger && !b.trigger) return false;
     if (a.body == kNone && b.body == kNone) return false;
     if (a.body == b.body) return false;
-    return LayersMeet(a, b);
+    // The shapes before the layers: the layers are read from the objects, away from the slots.
+    return Overlap(a.shape, b.shape) && LayersMeet(a, b);
 }
 
 void PhysicsWorld::UpdateTriggers() {
@@ -745,7 +746,7 @@ void PhysicsWorld::UpdateTriggers() {
             const Slot& b = slots_[o];
             // Two colliders that both moved: the lower slot looks at the pair.
             if (b.activeRound == round && o < s) continue;
-            if (!TriggerPairMeets(a, b) || !Overlap(a.shape, b.shape)) continue;
+            if (!TriggerPairMeets(a, b)) continue;
             pairs_.Confirm(std::min(s, o), std::max(s, o), round);
         }
     }

@@ -167,6 +167,8 @@ private:
     void ResolveContacts(uint32_t body, Vector3& offset, Vector3& velocity, bool& supported);
     void PushBody(uint32_t body, Vector3 offset);
     void UpdateTriggers();
+    // Whether two colliders make a trigger pair now: one a trigger, not of one body, overlapping,
+    // their layers meeting.
     bool TriggerPairMeets(const Slot& a, const Slot& b) const;
     void DispatchEvents();
     // A trigger call and the phase bit of the classes that handle it.

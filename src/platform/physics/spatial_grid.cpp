@@ -14,8 +14,7 @@ constexpr float kMaxCell = 1.0e8f;
 void SpatialGrid::Clear(float cellSize) {
     cellSize_ = cellSize > 0 ? cellSize : 2.0f;
     inverseCellSize_ = 1.0f / cellSize_;
-    keys_.assign(kInitialSlots, 0);
-    cellOf_.assign(kInitialSlots, kEmpty);
+    table_.assign(kInitialSlots, HashSlot{});
     cells_.clear();
     shift_ = 64 - 10;  // log2(kInitialSlots)
 }
@@ -35,10 +34,10 @@ size_t SpatialGrid::Slot(uint64_t key) const { return static_cast<size_t>((key *
 
 uint32_t SpatialGrid::FindCell(int32_t x, int32_t z) const {
     uint64_t key = Key(x, z);
-    size_t mask = keys_.size() - 1;
+    size_t mask = table_.size() - 1;
     for (size_t i = Slot(key);; i = (i + 1) & mask) {
-        uint32_t cell = cellOf_[i];
-        if (cell == kEmpty || keys_[i] == key) return cell;
+        const HashSlot& slot = table_[i];
+        if (slot.cell == kEmpty || slot.key == key) return slot.cell;
     }
 }
 
@@ -49,33 +48,28 @@ const std::vector<uint32_t>* SpatialGrid::Items(int32_t x, int32_t z) const {
 
 uint32_t SpatialGrid::FindOrAddCell(int32_t x, int32_t z) {
     uint64_t key = Key(x, z);
-    size_t mask = keys_.size() - 1;
+    size_t mask = table_.size() - 1;
     size_t i = Slot(key);
-    for (; cellOf_[i] != kEmpty; i = (i + 1) & mask)
-        if (keys_[i] == key) return cellOf_[i];
+    for (; table_[i].cell != kEmpty; i = (i + 1) & mask)
+        if (table_[i].key == key) return table_[i].cell;
     auto cell = static_cast<uint32_t>(cells_.size());
     cells_.emplace_back();
-    keys_[i] = key;
-    cellOf_[i] = cell;
-    if (cells_.size() * 2 > keys_.size()) Grow();
+    table_[i] = {key, cell};
+    if (cells_.size() * 2 > table_.size()) Grow();
     return cell;
 }
 
 void SpatialGrid::Grow() {
-    std::vector<uint64_t> oldKeys;
-    std::vector<uint32_t> oldCells;
-    oldKeys.swap(keys_);
-    oldCells.swap(cellOf_);
-    keys_.assign(oldKeys.size() * 2, 0);
-    cellOf_.assign(oldKeys.size() * 2, kEmpty);
+    std::vector<HashSlot> old;
+    old.swap(table_);
+    table_.assign(old.size() * 2, HashSlot{});
     --shift_;
-    size_t mask = keys_.size() - 1;
-    for (size_t j = 0; j < oldKeys.size(); ++j) {
-        if (oldCells[j] == kEmpty) continue;
-        size_t i = Slot(oldKeys[j]);
-        while (cellOf_[i] != kEmpty) i = (i + 1) & mask;
-        keys_[i] = oldKeys[j];
-        cellOf_[i] = oldCells[j];
+    size_t mask = table_.size() - 1;
+    for (const HashSlot& slot : old) {
+        if (slot.cell == kEmpty) continue;
+        size_t i = Slot(slot.key);
+        while (table_[i].cell != kEmpty) i = (i + 1) & mask;
+        table_[i] = slot;
     }
 }
 

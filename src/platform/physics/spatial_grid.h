@@ -53,9 +53,13 @@ private:
 
     float cellSize_ = 2.0f;
     float inverseCellSize_ = 0.5f;
-    // Open addressing: keys_[i] is valid where cellOf_[i] != kEmpty.
-    std::vector<uint64_t> keys_;
-    std::vector<uint32_t> cellOf_;
+    // Open addressing, key and cell side by side so a lookup reads one place: key is valid where
+    // cell != kEmpty.
+    struct HashSlot {
+        uint64_t key = 0;
+        uint32_t cell = kEmpty;
+    };
+    std::vector<HashSlot> table_;
     std::vector<std::vector<uint32_t>> cells_;
     int shift_ = 64;
 };
