@@ -300,13 +300,7 @@ void TweenSystem::Advance(float gameSeconds, float realSeconds) {
     stepping_ = true;
     const size_t count = active_.size();  // tweens made by callbacks wait for the next step
     bool released = false;
-    constexpr size_t kAhead = 32;  // records are visited in creation order, not address order: fetch ahead
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count && active_[i + kAhead] != kNone) {
-            const TweenCore* next = &Core(active_[i + kAhead]);
-            __builtin_prefetch(next);
-            __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
-        }
         const uint32_t index = active_[i];
         if (index == kNone) continue;
         TweenCore& c = Core(index);
@@ -334,7 +328,12 @@ void TweenSystem::Advance(float gameSeconds, float realSeconds) {
     s.elapsed = elapsed;
     auto progress = static_cast<float>(elapsed * s.inverseDuration);
     if (s.yoyo && (s.completedLoops & 1) != 0) progress = 1 - progress;
-    Write(c, EaseValue(s.ease, progress, s.overshoot));
+    const float e = EaseValue(s.ease, progress, s.overshoot);
+    if (s.kind == TweenKind::Float) {  // the commonest: a value handed on
+        if (c.out.setFloat) c.out.setFloat(Lerp(c.from.x, c.to.x, e));
+    } else {
+        Write<true>(c, e);
+    }
     return true;
 }
 
@@ -417,10 +416,14 @@ void TweenSystem::Run(uint32_t index, std::function<void()> TweenExtras::*callba
     if (Core(index).s.generation == generation && x.callbackWrites == writes) x.*callback = std::move(running);
 }
 
-template <class T> void TweenSystem::Set(const std::function<void(T)>& setter, T value) {
+template <bool kStepping, class T> void TweenSystem::Set(const std::function<void(T)>& setter, T value) {
     if (!setter) return;
-    DepthGuard depth(callbackDepth_);
-    setter(value);
+    if constexpr (kStepping) {
+        setter(value);  // the step itself keeps Reset from recycling records under it
+    } else {
+        DepthGuard depth(callbackDepth_);
+        setter(value);
+    }
 }
 
 Vec4 TweenSystem::Read(uint32_t index) {
@@ -477,11 +480,11 @@ bool TweenSystem::Apply(uint32_t index, double t, int32_t loop) {
     const TweenState& s = c.s;
     auto progress = static_cast<float>(t);
     if (s.yoyo && (loop & 1) != 0) progress = 1 - progress;
-    Write(c, s.useCurve ? Extras(index).curve.EvaluateProgress(progress) : EaseValue(s.ease, progress, s.overshoot));
+    Write<false>(c, s.useCurve ? Extras(index).curve.EvaluateProgress(progress) : EaseValue(s.ease, progress, s.overshoot));
     return true;
 }
 
-void TweenSystem::Write(TweenCore& c, float e) {
+template <bool kStepping> void TweenSystem::Write(TweenCore& c, float e) {
     const TweenState& s = c.s;
     Transform* transform = c.out.transform;
     switch (s.kind) {
@@ -516,10 +519,10 @@ void TweenSystem::Write(TweenCore& c, float e) {
         case TweenKind::PunchScale:
             transform->SetLocalScale(AsVector3(c.from) + AsVector3(c.to) * PunchWave(e, s.count, s.power));
             break;
-        case TweenKind::Float: Set(c.out.setFloat, Lerp(c.from.x, c.to.x, e)); break;
-        case TweenKind::Int: Set(c.out.setInt, static_cast<int>(std::lround(Lerp(c.from.x, c.to.x, e)))); break;
-        case TweenKind::Vector: Set(c.out.setVector, AsVector3(Lerp(c.from, c.to, e))); break;
-        case TweenKind::Colour: Set(c.out.setColour, AsColor(Lerp(c.from, c.to, e))); break;
+        case TweenKind::Float: Set<kStepping>(c.out.setFloat, Lerp(c.from.x, c.to.x, e)); break;
+        case TweenKind::Int: Set<kStepping>(c.out.setInt, static_cast<int>(std::lround(Lerp(c.from.x, c.to.x, e)))); break;
+        case TweenKind::Vector: Set<kStepping>(c.out.setVector, AsVector3(Lerp(c.from, c.to, e))); break;
+        case TweenKind::Colour: Set<kStepping>(c.out.setColour, AsColor(Lerp(c.from, c.to, e))); break;
     }
 }
 

@@ -60,17 +60,18 @@ struct TweenState {
     TweenPhase phase = TweenPhase::Free;
     TweenKind kind = TweenKind::Float;
     uint8_t axis = 0;  // ScaleAxis: 0 x, 1 y, 2 z
-    bool yoyo : 1 = false;  // LoopType::Yoyo
+    // The three that keep a running tween off the plain step come first, so one test reads them.
     bool paused : 1 = false;
+    bool hasOnUpdate : 1 = false;
+    bool useCurve : 1 = false;
+    bool yoyo : 1 = false;  // LoopType::Yoyo
     bool unscaled : 1 = false;
     bool relative : 1 = false;
     bool captured : 1 = false;    // start values read
     bool startGiven : 1 = false;  // from/to value tweens: `from` is fixed
-    bool useCurve : 1 = false;
     bool autoKill : 1 = true;
     bool hasTarget : 1 = false;
     bool hasOnStart : 1 = false;
-    bool hasOnUpdate : 1 = false;
     bool hasOnStepComplete : 1 = false;
     bool hasOnComplete : 1 = false;
     Ease ease : 8 = kDefaultEase;
@@ -200,14 +201,14 @@ private:
     void Capture(uint32_t index);
     // Sets the value at progress `t` of loop `loop`; false when the target is gone (the tween died).
     bool Apply(uint32_t index, double t, int32_t loop);
-    // Sets the value at eased progress `e`.
-    void Write(detail::TweenCore& c, float e);
+    // Sets the value at eased progress `e`; kStepping: called by the step of running tweens.
+    template <bool kStepping> [[gnu::always_inline]] inline void Write(detail::TweenCore& c, float e);
     void Finish(uint32_t index);
     bool TargetAlive(const detail::TweenCore& c) const;
     // Runs a callback, moved out of the record while it runs so that it can replace itself, or
     // kill or recycle its tween, safely.
     void Run(uint32_t index, std::function<void()> detail::TweenExtras::*callback);
-    template <class T> void Set(const std::function<void(T)>& setter, T value);
+    template <bool kStepping, class T> void Set(const std::function<void(T)>& setter, T value);
     detail::Vec4 Read(uint32_t index);
 
     std::vector<std::unique_ptr<detail::TweenCore[]>> cores_;
