@@ -28,17 +28,25 @@ Tween TransformTween(const char* what, TweenKind kind, Transform* target, Vec4 t
     }
     Tween handle = System().Create(kind, target, seconds);
     TweenCore& c = System().Core(System().Find(handle));
-    c.out.transform = target;
-    c.to = to;
+    c.v.transform = target->id();
+    c.v.to = to;
     return handle;
 }
 
-// The setter member of the output union for value type T.
-template <class T> std::function<void(T)>& SetterOf(TweenCore& c) {
-    if constexpr (std::is_same_v<T, float>) return c.out.setFloat;
-    if constexpr (std::is_same_v<T, int>) return c.out.setInt;
-    if constexpr (std::is_same_v<T, Vector3>) return c.out.setVector;
-    if constexpr (std::is_same_v<T, Color>) return c.out.setColour;
+// The setter of a value tween of type T, begun empty by Create.
+template <class T> std::function<void(T)>& SetterOf(TweenCore& c, TweenExtras& x) {
+    if constexpr (std::is_same_v<T, float>) return c.n.setFloat;
+    if constexpr (std::is_same_v<T, int>) return c.n.setInt;
+    if constexpr (std::is_same_v<T, Vector3>) return x.out.setVector;
+    if constexpr (std::is_same_v<T, Color>) return x.out.setColour;
+}
+
+// The end value of a value tween of type T.
+template <class T> void SetEnd(TweenCore& c, Vec4 to) {
+    if constexpr (std::is_same_v<T, float> || std::is_same_v<T, int>)
+        c.n.to = to.x;
+    else
+        c.v.to = to;
 }
 
 template <class T>
@@ -51,26 +59,29 @@ Tween ValueTween(TweenKind kind, std::function<T()> get, std::function<void(T)> 
     Tween handle = System().Create(kind, target, seconds);
     const uint32_t index = System().Find(handle);
     TweenCore& c = System().Core(index);
-    SetterOf<T>(c) = std::move(set);
-    System().Extras(index).getter = std::move(get);
-    c.to = to;
+    TweenExtras& x = System().Extras(index);
+    SetterOf<T>(c, x) = std::move(set);
+    x.getter = std::move(get);
+    SetEnd<T>(c, to);
     return handle;
 }
 
 template <class T>
 Tween FromToTween(TweenKind kind, float from, float to, float seconds, std::function<void(T)> onValue) {
     Tween handle = System().Create(kind, nullptr, seconds);
-    TweenCore& c = System().Core(System().Find(handle));
-    SetterOf<T>(c) = std::move(onValue);
-    c.from = {from, 0, 0, 0};
-    c.to = {to, 0, 0, 0};
-    c.s.startGiven = true;
+    const uint32_t index = System().Find(handle);
+    TweenCore& c = System().Core(index);
+    TweenExtras& x = System().Extras(index);
+    SetterOf<T>(c, x) = std::move(onValue);
+    c.n.from = from;
+    c.n.to = to;
+    x.s.startGiven = true;
     return handle;
 }
 
 Tween AxisScale(const char* what, uint8_t axis, Transform* target, float to, float seconds) {
     Tween handle = TransformTween(what, TweenKind::ScaleAxis, target, {to, 0, 0, 0}, seconds);
-    if (uint32_t i = System().Find(handle); i != kNone) System().Core(i).s.axis = axis;
+    if (uint32_t i = System().Find(handle); i != kNone) System().Extras(i).s.axis = axis;
     return handle;
 }
 
@@ -78,8 +89,8 @@ Tween JumpTween(const char* what, TweenKind kind, Transform* target, Vector3 to,
                 float seconds) {
     Tween handle = TransformTween(what, kind, target, V(to), seconds);
     if (uint32_t i = System().Find(handle); i != kNone) {
-        System().Core(i).s.power = power;
-        System().Core(i).s.count = std::max(jumps, 1);
+        System().Extras(i).s.power = power;
+        System().Extras(i).s.count = std::max(jumps, 1);
     }
     return handle;
 }
@@ -91,11 +102,11 @@ template <class F> Tween Change(Tween handle, F change) {
 }
 
 // Callbacks sit in the extras; the core keeps a flag per callback so the step need not look there.
-using MarkCallback = void (*)(detail::TweenState&, bool);
+using MarkCallback = void (*)(TweenCore&, detail::TweenState&, bool);
 Tween SetCallback(Tween handle, std::function<void()> TweenExtras::*slot, MarkCallback mark,
                   std::function<void()> callback) {
     return Change(handle, [&](TweenCore& c, TweenExtras& x, uint32_t) {
-        mark(c.s, static_cast<bool>(callback));
+        mark(c, x.s, static_cast<bool>(callback));
         x.*slot = std::move(callback);
         ++x.callbackWrites;
     });
@@ -142,11 +153,11 @@ Tween Tween::LocalJump(Transform* target, Vector3 to, float power, int jumps, fl
 
 Tween Tween::PunchScale(Transform* target, Vector3 punch, float seconds, int vibrato, float elasticity) {
     return Change(TransformTween("PunchScale", TweenKind::PunchScale, target, V(punch), seconds),
-                  [&](TweenCore& c, TweenExtras&, uint32_t) {
+                  [&](TweenCore& c, TweenExtras& x, uint32_t) {
                       // The vibrato counts swings per second, so a short punch stays a readable bounce.
-                      float swings = static_cast<float>(vibrato) * c.s.duration;
-                      c.s.count = std::max(1, static_cast<int>(std::lround(swings)));
-                      c.s.power = Mathf::Clamp01(elasticity);
+                      float swings = static_cast<float>(vibrato) * c.duration;
+                      x.s.count = std::max(1, static_cast<int>(std::lround(swings)));
+                      x.s.power = Mathf::Clamp01(elasticity);
                   });
 }
 
@@ -179,39 +190,39 @@ Tween Tween::Int(int from, int to, float seconds, std::function<void(int)> onVal
 // ---------------------------------------------------------------- settings
 
 Tween Tween::SetEase(Ease ease, float overshoot) const {
-    return Change(*this, [&](TweenCore& c, TweenExtras&, uint32_t) {
-        c.s.ease = ease;
-        c.s.overshoot = overshoot;
-        c.s.useCurve = false;
+    return Change(*this, [&](TweenCore& c, TweenExtras& x, uint32_t) {
+        c.ease = ease;
+        x.s.overshoot = overshoot;
+        c.useCurve = false;
     });
 }
 
 Tween Tween::SetEase(const AnimationCurve& curve) const {
     return Change(*this, [&](TweenCore& c, TweenExtras& x, uint32_t) {
         x.curve = curve;
-        c.s.useCurve = true;
+        c.useCurve = true;
     });
 }
 
 Tween Tween::SetDelay(float seconds) const {
-    return Change(*this, [&](TweenCore& c, TweenExtras&, uint32_t) {
+    return Change(*this, [&](TweenCore& c, TweenExtras& x, uint32_t) {
         float delay = seconds > 0 && std::isfinite(seconds) ? seconds : 0;
         // While waiting, elapsed counts up from -delay to 0: keep what has passed.
-        if (c.s.phase == TweenPhase::Waiting) c.s.elapsed += c.s.delay - delay;
-        c.s.delay = delay;
+        if (c.phase == TweenPhase::Waiting) c.elapsed += x.s.delay - delay;
+        x.s.delay = delay;
     });
 }
 
 Tween Tween::SetLoops(int loops, LoopType type) const {
-    return Change(*this, [&](TweenCore& c, TweenExtras&, uint32_t) {
-        c.s.loops = loops < 0 ? -1 : std::max(loops, 1);
-        c.s.yoyo = type == LoopType::Yoyo;
+    return Change(*this, [&](TweenCore& c, TweenExtras& x, uint32_t) {
+        x.s.loops = loops < 0 ? -1 : std::max(loops, 1);
+        c.yoyo = type == LoopType::Yoyo;
     });
 }
 
 Tween Tween::SetRelative(bool relative) const {
-    return Change(*this, [&](TweenCore& c, TweenExtras&, uint32_t) {
-        if (!c.s.captured) c.s.relative = relative;
+    return Change(*this, [&](TweenCore&, TweenExtras& x, uint32_t) {
+        if (!x.s.captured) x.s.relative = relative;
     });
 }
 
@@ -228,7 +239,7 @@ Tween Tween::SetId(int id) const {
 
 Tween Tween::SetTarget(const Object* target) const {
     return Change(*this, [&](TweenCore& c, TweenExtras&, uint32_t index) {
-        if (detail::AnimatesTransform(c.s.kind))
+        if (detail::AnimatesTransform(c.kind))
             Log::Warning("Tween::SetTarget: a transform tween keeps its transform as its target");
         else
             System().SetTarget(index, target);
@@ -236,28 +247,30 @@ Tween Tween::SetTarget(const Object* target) const {
 }
 
 Tween Tween::SetAutoKill(bool autoKill) const {
-    return Change(*this, [&](TweenCore& c, TweenExtras&, uint32_t) { c.s.autoKill = autoKill; });
+    return Change(*this, [&](TweenCore&, TweenExtras& x, uint32_t) { x.s.autoKill = autoKill; });
 }
 
 Tween Tween::SetIgnoreTimeScale(bool ignore) const {
-    return Change(*this, [&](TweenCore& c, TweenExtras&, uint32_t) { c.s.unscaled = ignore; });
+    return Change(*this, [&](TweenCore& c, TweenExtras&, uint32_t) { c.unscaled = ignore; });
 }
 
 Tween Tween::OnStart(std::function<void()> callback) const {
-    return SetCallback(*this, &TweenExtras::onStart, [](detail::TweenState& s, bool on) { s.hasOnStart = on; },
-                       std::move(callback));
+    return SetCallback(*this, &TweenExtras::onStart,
+                       [](TweenCore&, detail::TweenState& s, bool on) { s.hasOnStart = on; }, std::move(callback));
 }
 Tween Tween::OnUpdate(std::function<void()> callback) const {
-    return SetCallback(*this, &TweenExtras::onUpdate, [](detail::TweenState& s, bool on) { s.hasOnUpdate = on; },
-                       std::move(callback));
+    return SetCallback(*this, &TweenExtras::onUpdate,
+                       [](TweenCore& c, detail::TweenState&, bool on) { c.hasOnUpdate = on; }, std::move(callback));
 }
 Tween Tween::OnStepComplete(std::function<void()> callback) const {
     return SetCallback(*this, &TweenExtras::onStepComplete,
-                       [](detail::TweenState& s, bool on) { s.hasOnStepComplete = on; }, std::move(callback));
+                       [](TweenCore&, detail::TweenState& s, bool on) { s.hasOnStepComplete = on; },
+                       std::move(callback));
 }
 Tween Tween::OnComplete(std::function<void()> callback) const {
     return SetCallback(*this, &TweenExtras::onComplete,
-                       [](detail::TweenState& s, bool on) { s.hasOnComplete = on; }, std::move(callback));
+                       [](TweenCore&, detail::TweenState& s, bool on) { s.hasOnComplete = on; },
+                       std::move(callback));
 }
 
 // ---------------------------------------------------------------- control
@@ -271,11 +284,11 @@ void Tween::Complete() const {
 }
 
 void Tween::Pause() const {
-    Change(*this, [](TweenCore& c, TweenExtras&, uint32_t) { c.s.paused = true; });
+    Change(*this, [](TweenCore& c, TweenExtras&, uint32_t) { c.paused = true; });
 }
 
 void Tween::Play() const {
-    Change(*this, [](TweenCore& c, TweenExtras&, uint32_t) { c.s.paused = false; });
+    Change(*this, [](TweenCore& c, TweenExtras&, uint32_t) { c.paused = false; });
 }
 
 void Tween::Restart() const {
@@ -287,8 +300,8 @@ bool Tween::IsActive() const { return System().Find(*this) != kNone; }
 bool Tween::IsPlaying() const {
     uint32_t i = System().Find(*this);
     if (i == kNone) return false;
-    const auto& s = System().Core(i).s;
-    return !s.paused && s.phase != TweenPhase::Finished;
+    const TweenCore& c = System().Core(i);
+    return !c.paused && c.phase != TweenPhase::Finished;
 }
 
 // ---------------------------------------------------------------- all tweens

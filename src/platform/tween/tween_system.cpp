@@ -16,9 +16,9 @@ using detail::TweenKind;
 using detail::TweenPhase;
 using detail::TweenState;
 using detail::Vec4;
+using detail::VectorValues;
 
-static_assert(sizeof(TweenState) == 64, "the step reads the state as one cache line");
-static_assert(sizeof(TweenCore) == 128, "the step reads a record's core as two cache lines");
+static_assert(sizeof(TweenCore) == 64, "the step reads a record's core as one cache line");
 
 namespace {
 
@@ -66,6 +66,17 @@ float PunchWave(float e, int swings, float elasticity) {
     return a + (b - a) * (1 - std::cos(Mathf::PI * u)) / 2;
 }
 
+bool IsScalar(TweenKind kind) { return kind == TweenKind::Float || kind == TweenKind::Int; }
+// The Back eases, numbered in a row.
+bool UsesOvershoot(Ease ease) {
+    static_assert(static_cast<int>(Ease::OutBack) == static_cast<int>(Ease::InBack) + 1 &&
+                  static_cast<int>(Ease::InOutBack) == static_cast<int>(Ease::InBack) + 2);
+    return static_cast<uint32_t>(static_cast<int32_t>(ease) - static_cast<int32_t>(Ease::InBack)) < 3;
+}
+
+// The transform of a transform tween, or null once it is gone.
+Transform* TransformOf(const TweenCore& c) { return static_cast<Transform*>(ObjectTable::Lookup(c.v.transform)); }
+
 ObjectId OwnerOf(const Object* target) {
     if (const auto* component = dynamic_cast<const Component*>(target)) return component->gameObject()->id();
     return target->id();
@@ -101,7 +112,7 @@ void TweenSystem::AfterRoutines() { Advance(Time::deltaTime(), Time::unscaledDel
 
 void TweenSystem::Reset() {
     for (size_t i = 0; i < active_.size(); ++i)
-        if (uint32_t index = AliveAt(i); index != kNone) MarkDead(Core(index));
+        if (uint32_t index = AliveAt(i); index != kNone) MarkDead(index);
     // A callback running now (a test resetting the engine from one) may still need its record; the
     // next step recycles them instead.
     if (stepping_ || callbackDepth_ > 0) return;
@@ -139,17 +150,17 @@ uint32_t TweenSystem::Acquire() {
 
 void TweenSystem::Release(uint32_t index) {
     TweenCore& c = Core(index);
-    switch (c.s.kind) {
-        case TweenKind::Float: std::destroy_at(&c.out.setFloat); break;
-        case TweenKind::Int: std::destroy_at(&c.out.setInt); break;
-        case TweenKind::Vector: std::destroy_at(&c.out.setVector); break;
-        case TweenKind::Colour: std::destroy_at(&c.out.setColour); break;
+    TweenExtras& x = Extras(index);
+    switch (c.kind) {
+        case TweenKind::Float: std::destroy_at(&c.n.setFloat); break;
+        case TweenKind::Int: std::destroy_at(&c.n.setInt); break;
+        case TweenKind::Vector: std::destroy_at(&x.out.setVector); break;
+        case TweenKind::Colour: std::destroy_at(&x.out.setColour); break;
         default: break;
     }
-    c.out.transform = nullptr;
-    c.s.phase = TweenPhase::Free;
+    std::construct_at(&c.v);  // the values of no tween, until the record is made again
+    c.phase = TweenPhase::Free;
     UnlinkOwner(index);
-    TweenExtras& x = Extras(index);
     x.onStart = nullptr;
     x.onUpdate = nullptr;
     x.onStepComplete = nullptr;
@@ -162,10 +173,12 @@ void TweenSystem::Release(uint32_t index) {
     free_.push_back(index);
 }
 
-void TweenSystem::MarkDead(TweenCore& c) {
-    if (c.s.phase == TweenPhase::Dead || c.s.phase == TweenPhase::Free) return;
-    c.s.phase = TweenPhase::Dead;
-    if (++c.s.generation == 0) c.s.generation = 1;
+void TweenSystem::MarkDead(uint32_t index) {
+    TweenCore& c = Core(index);
+    if (c.phase == TweenPhase::Dead || c.phase == TweenPhase::Free) return;
+    c.phase = TweenPhase::Dead;
+    uint32_t& generation = Extras(index).s.generation;
+    if (++generation == 0) generation = 1;
     --alive_;
 }
 
@@ -177,22 +190,36 @@ Tween TweenSystem::Create(TweenKind kind, const Object* target, float seconds) {
     if (seconds < kSlack) seconds = 0;  // shorter than the step's own rounding: an endless one must not spin
     const uint32_t index = Acquire();
     TweenCore& c = Core(index);
-    const uint32_t generation = c.s.generation;
-    c.s = TweenState{};
-    c.s.generation = generation;
-    c.s.phase = TweenPhase::Waiting;
-    c.s.kind = kind;
-    c.s.duration = seconds;
-    c.s.inverseDuration = seconds > 0 ? 1 / seconds : 0;
-    c.from = {};
-    c.to = {};
-    // The output member that Release will end, begun empty.
+    TweenExtras& x = Extras(index);
+    const uint32_t generation = x.s.generation;
+    x.s = TweenState{};
+    x.s.generation = generation;
+    c.elapsed = 0;
+    c.duration = seconds;
+    c.inverseDuration = seconds > 0 ? 1 / seconds : 0;
+    c.phase = TweenPhase::Waiting;
+    c.kind = kind;
+    c.paused = c.hasOnUpdate = c.useCurve = c.yoyo = c.unscaled = c.hasTarget = false;
+    c.ease = kDefaultEase;
+    // The values member that Release will end, begun empty; a transform kind's caller sets the transform.
     switch (kind) {
-        case TweenKind::Float: std::construct_at(&c.out.setFloat); break;
-        case TweenKind::Int: std::construct_at(&c.out.setInt); break;
-        case TweenKind::Vector: std::construct_at(&c.out.setVector); break;
-        case TweenKind::Colour: std::construct_at(&c.out.setColour); break;
-        default: c.out.transform = nullptr; break;  // the caller sets the transform
+        case TweenKind::Float:
+            std::construct_at(&c.n);
+            std::construct_at(&c.n.setFloat);
+            break;
+        case TweenKind::Int:
+            std::construct_at(&c.n);
+            std::construct_at(&c.n.setInt);
+            break;
+        case TweenKind::Vector:
+            c.v = {};
+            std::construct_at(&x.out.setVector);
+            break;
+        case TweenKind::Colour:
+            c.v = {};
+            std::construct_at(&x.out.setColour);
+            break;
+        default: c.v = {}; break;
     }
     SetTarget(index, target);
     active_.push_back(index);
@@ -202,9 +229,8 @@ Tween TweenSystem::Create(TweenKind kind, const Object* target, float seconds) {
 
 void TweenSystem::SetTarget(uint32_t index, const Object* target) {
     UnlinkOwner(index);
-    TweenCore& c = Core(index);
-    c.s.hasTarget = target != nullptr;
-    c.s.target = target ? target->id() : ObjectId{};
+    Core(index).hasTarget = target != nullptr;
+    Extras(index).s.target = target ? target->id() : ObjectId{};
     Extras(index).owner = target ? OwnerOf(target) : ObjectId{};
     if (target != nullptr) LinkOwner(index);
 }
@@ -250,16 +276,16 @@ template <class F> void TweenSystem::ForEachOn(const Object* target, F f) const 
         const uint32_t head = ownerHead_[owner.index];
         uint32_t index = head;
         do {
-            const TweenCore& c = Core(index);
-            if (c.s.phase != TweenPhase::Dead && Extras(index).owner == owner && (wholeObject || c.s.target == id))
-                gathered_.emplace_back(index, c.s.generation);
+            const TweenExtras& x = Extras(index);
+            if (Core(index).phase != TweenPhase::Dead && x.owner == owner && (wholeObject || x.s.target == id))
+                gathered_.emplace_back(index, x.s.generation);
             index = Extras(index).ownerNext;
         } while (index != head);
     }
     // Gathered first: the callbacks of what f kills may change the lists.
     for (size_t i = base; i < gathered_.size(); ++i) {
         auto [index, generation] = gathered_[i];
-        if (Core(index).s.generation == generation) f(index);
+        if (Extras(index).s.generation == generation) f(index);
     }
     gathered_.resize(base);
 }
@@ -275,19 +301,20 @@ int TweenSystem::KillTweensOf(const Object* target, bool complete) {
 
 bool TweenSystem::IsTweening(const Object* target) const {
     bool found = false;
-    ForEachOn(target, [&](uint32_t index) { found = found || Core(index).s.phase != TweenPhase::Finished; });
+    ForEachOn(target, [&](uint32_t index) { found = found || Core(index).phase != TweenPhase::Finished; });
     return found;
 }
 
 uint32_t TweenSystem::Find(Tween handle) const {
     if (handle.generation_ == 0 || handle.index_ >= PoolSize()) return kNone;
-    const TweenCore& c = Core(handle.index_);
     // Killing bumps the generation, so a match is a live record.
-    return c.s.generation == handle.generation_ && c.s.phase != TweenPhase::Free ? handle.index_ : kNone;
+    return Extras(handle.index_).s.generation == handle.generation_ && Core(handle.index_).phase != TweenPhase::Free
+               ? handle.index_
+               : kNone;
 }
 
-bool TweenSystem::TargetAlive(const TweenCore& c) const {
-    return !c.s.hasTarget || ObjectTable::Lookup(c.s.target) != nullptr;
+bool TweenSystem::TargetAlive(uint32_t index) const {
+    return !Core(index).hasTarget || ObjectTable::Lookup(Extras(index).s.target) != nullptr;
 }
 
 // ---------------------------------------------------------------- stepping
@@ -304,11 +331,11 @@ void TweenSystem::Advance(float gameSeconds, float realSeconds) {
         const uint32_t index = active_[i];
         if (index == kNone) continue;
         TweenCore& c = Core(index);
-        if (c.s.phase != TweenPhase::Dead) {
-            const double seconds = c.s.unscaled ? realSeconds : gameSeconds;
-            if (!StepWithinLoop(c, seconds)) Step(index, seconds);
+        if (c.phase != TweenPhase::Dead) {
+            const double seconds = c.unscaled ? realSeconds : gameSeconds;
+            if (!StepPlainFloat(c, seconds) && !StepWithinLoop(index, c, seconds)) Step(index, seconds);
         }
-        if (c.s.phase == TweenPhase::Dead) {
+        if (c.phase == TweenPhase::Dead) {
             Release(index);
             active_[i] = kNone;
             released = true;
@@ -318,71 +345,90 @@ void TweenSystem::Advance(float gameSeconds, float realSeconds) {
     stepping_ = false;
 }
 
+[[gnu::always_inline]] inline bool TweenSystem::StepPlainFloat(TweenCore& c, double seconds) {
+    if (c.kind != TweenKind::Float || c.phase != TweenPhase::Running ||
+        (c.paused | c.hasOnUpdate | c.useCurve | c.hasTarget | c.yoyo) || UsesOvershoot(c.ease))
+        return false;
+    const double elapsed = c.elapsed + seconds;
+    if (elapsed + kSlack >= c.duration) return false;
+    c.elapsed = elapsed;
+    const float e = EaseValue(c.ease, static_cast<float>(elapsed * c.inverseDuration));
+    if (c.n.setFloat) c.n.setFloat(Lerp(c.n.from, c.n.to, e));
+    return true;
+}
+
 // The step of nearly every tween in nearly every frame: running, staying inside its loop and with
 // no callback to call, so it only writes its value. Does what Step would, or nothing and says so.
-[[gnu::always_inline]] inline bool TweenSystem::StepWithinLoop(TweenCore& c, double seconds) {
-    TweenState& s = c.s;
-    if (s.phase != TweenPhase::Running || s.paused || s.hasOnUpdate || s.useCurve) return false;
-    const double elapsed = s.elapsed + seconds;
-    if (elapsed + kSlack >= s.duration || (s.hasTarget && ObjectTable::Lookup(s.target) == nullptr)) return false;
-    s.elapsed = elapsed;
-    auto progress = static_cast<float>(elapsed * s.inverseDuration);
-    if (s.yoyo && (s.completedLoops & 1) != 0) progress = 1 - progress;
-    const float e = EaseValue(s.ease, progress, s.overshoot);
-    if (s.kind == TweenKind::Float) {  // the commonest: a value handed on
-        if (c.out.setFloat) c.out.setFloat(Lerp(c.from.x, c.to.x, e));
+[[gnu::always_inline]] inline bool TweenSystem::StepWithinLoop(uint32_t index, TweenCore& c, double seconds) {
+    if (c.phase != TweenPhase::Running || c.paused || c.hasOnUpdate || c.useCurve) return false;
+    const double elapsed = c.elapsed + seconds;
+    if (elapsed + kSlack >= c.duration) return false;
+    // A transform kind's lookup finds its transform; a value tween with a target checks it is there.
+    Transform* transform = nullptr;
+    if (detail::AnimatesTransform(c.kind)) {
+        transform = TransformOf(c);
+        if (transform == nullptr) return false;
+    } else if (c.hasTarget && ObjectTable::Lookup(Extras(index).s.target) == nullptr) {
+        return false;
+    }
+    c.elapsed = elapsed;
+    auto progress = static_cast<float>(elapsed * c.inverseDuration);
+    if (c.yoyo && (Extras(index).s.completedLoops & 1) != 0) progress = 1 - progress;
+    const float e = EaseValue(c.ease, progress, UsesOvershoot(c.ease) ? Extras(index).s.overshoot : kDefaultOvershoot);
+    if (c.kind == TweenKind::Float) {  // the commonest: a value handed on
+        if (c.n.setFloat) c.n.setFloat(Lerp(c.n.from, c.n.to, e));
     } else {
-        Write<true>(c, e);
+        Write<true>(index, c, transform, e);
     }
     return true;
 }
 
 void TweenSystem::Step(uint32_t index, double seconds) {
     TweenCore& c = Core(index);
-    TweenState& s = c.s;
-    if (s.paused || s.phase == TweenPhase::Finished) return;
-    if (!TargetAlive(c)) {
-        MarkDead(c);
+    TweenState& s = Extras(index).s;
+    if (c.paused || c.phase == TweenPhase::Finished) return;
+    if (!TargetAlive(index)) {
+        MarkDead(index);
         return;
     }
     const uint32_t generation = s.generation, revision = s.revision;
     auto changed = [&] { return s.generation != generation || s.revision != revision; };
 
-    if (s.phase == TweenPhase::Waiting) {
-        s.elapsed += seconds;
-        if (s.elapsed + kSlack < 0) return;
-        seconds = std::max(0.0, s.elapsed);  // what the frame has left after the delay
+    if (c.phase == TweenPhase::Waiting) {
+        c.elapsed += seconds;
+        if (c.elapsed + kSlack < 0) return;
+        seconds = std::max(0.0, c.elapsed);  // what the frame has left after the delay
         if (!s.captured) {
             Capture(index);
             if (changed()) return;
         }
-        s.phase = TweenPhase::Running;
-        s.elapsed = 0;
+        c.phase = TweenPhase::Running;
+        c.elapsed = 0;
         if (s.hasOnStart) {
             Run(index, &TweenExtras::onStart);
             if (changed()) return;
         }
     }
 
-    s.elapsed += seconds;
+    c.elapsed += seconds;
     int loopsEnded = 0;
     bool done = false;
-    while (s.elapsed + kSlack >= s.duration) {
+    while (c.elapsed + kSlack >= c.duration) {
         ++loopsEnded;
         ++s.completedLoops;
         if (s.loops >= 0 && s.completedLoops >= s.loops) {
             done = true;
             break;
         }
-        if (s.duration <= 0 && s.loops < 0) {  // endless and zero-length: one loop per step
-            s.elapsed = 0;
+        if (c.duration <= 0 && s.loops < 0) {  // endless and zero-length: one loop per step
+            c.elapsed = 0;
             break;
         }
-        s.elapsed = std::max(0.0, s.elapsed - s.duration);
+        c.elapsed = std::max(0.0, c.elapsed - c.duration);
     }
-    double t = done || s.duration <= 0 ? 1.0 : s.elapsed / s.duration;
+    double t = done || c.duration <= 0 ? 1.0 : c.elapsed / c.duration;
     if (!Apply(index, t, done ? s.completedLoops - 1 : s.completedLoops) || changed()) return;
-    if (s.hasOnUpdate) {
+    if (c.hasOnUpdate) {
         Run(index, &TweenExtras::onUpdate);
         if (changed()) return;
     }
@@ -394,12 +440,12 @@ void TweenSystem::Step(uint32_t index, double seconds) {
 }
 
 void TweenSystem::Finish(uint32_t index) {
-    TweenCore& c = Core(index);
-    if (c.s.autoKill)
-        MarkDead(c);
+    const TweenState& s = Extras(index).s;
+    if (s.autoKill)
+        MarkDead(index);
     else
-        c.s.phase = TweenPhase::Finished;
-    if (c.s.hasOnComplete) Run(index, &TweenExtras::onComplete);
+        Core(index).phase = TweenPhase::Finished;
+    if (s.hasOnComplete) Run(index, &TweenExtras::onComplete);
 }
 
 void TweenSystem::Run(uint32_t index, std::function<void()> TweenExtras::*callback) {
@@ -407,13 +453,13 @@ void TweenSystem::Run(uint32_t index, std::function<void()> TweenExtras::*callba
     if (!(x.*callback)) return;  // it is already running further up
     std::function<void()> running = std::move(x.*callback);
     x.*callback = nullptr;
-    const uint32_t generation = Core(index).s.generation, writes = x.callbackWrites;
+    const uint32_t generation = x.s.generation, writes = x.callbackWrites;
     {
         DepthGuard depth(callbackDepth_);
         running();
     }
     // Put it back unless it was replaced, or its tween died (then it is not needed again).
-    if (Core(index).s.generation == generation && x.callbackWrites == writes) x.*callback = std::move(running);
+    if (x.s.generation == generation && x.callbackWrites == writes) x.*callback = std::move(running);
 }
 
 template <bool kStepping, class T> void TweenSystem::Set(const std::function<void(T)>& setter, T value) {
@@ -433,118 +479,142 @@ Vec4 TweenSystem::Read(uint32_t index) {
     if (auto* get = std::get_if<std::function<int()>>(&getter)) return {static_cast<float>((*get)()), 0, 0, 0};
     if (auto* get = std::get_if<std::function<Vector3()>>(&getter)) return ToVec4((*get)());
     if (auto* get = std::get_if<std::function<Color()>>(&getter)) return ToVec4((*get)());
-    return Core(index).from;
+    const TweenCore& c = Core(index);
+    return IsScalar(c.kind) ? Vec4{c.n.from, 0, 0, 0} : c.v.from;
 }
 
 void TweenSystem::Capture(uint32_t index) {
     TweenCore& c = Core(index);
-    TweenState& s = c.s;
+    TweenState& s = Extras(index).s;
     s.captured = true;
-    Transform* t = c.out.transform;
-    switch (s.kind) {
+    if (IsScalar(c.kind)) {
+        if (!s.startGiven) c.n.from = Read(index).x;
+        if (s.relative) c.n.to += c.n.from;
+        return;
+    }
+    VectorValues& v = c.v;
+    const Transform* t = detail::AnimatesTransform(c.kind) ? TransformOf(c) : nullptr;
+    switch (c.kind) {
         case TweenKind::Position:
-        case TweenKind::Jump: c.from = ToVec4(t->position()); break;
+        case TweenKind::Jump: v.from = ToVec4(t->position()); break;
         case TweenKind::LocalPosition:
-        case TweenKind::LocalJump: c.from = ToVec4(t->localPosition()); break;
+        case TweenKind::LocalJump: v.from = ToVec4(t->localPosition()); break;
         case TweenKind::Rotation:
         case TweenKind::LocalRotation: {
-            Quaternion q = s.kind == TweenKind::Rotation ? t->rotation() : t->localRotation();
+            Quaternion q = c.kind == TweenKind::Rotation ? t->rotation() : t->localRotation();
             if (s.relative) {
                 // Euler angles are added, not rotations multiplied: +360 on an axis is a full turn.
-                c.from = ToVec4(q.eulerAngles());
+                v.from = ToVec4(q.eulerAngles());
             } else {
-                c.from = ToVec4(q);
-                c.to = ToVec4(Quaternion::Euler(AsVector3(c.to)));
+                v.from = ToVec4(q);
+                v.to = ToVec4(Quaternion::Euler(AsVector3(v.to)));
             }
             break;
         }
         case TweenKind::Scale:
-        case TweenKind::PunchScale: c.from = ToVec4(t->localScale()); break;
-        case TweenKind::ScaleAxis: c.from = {Axis(t->localScale(), s.axis), 0, 0, 0}; break;
-        case TweenKind::Float:
-        case TweenKind::Int:
+        case TweenKind::PunchScale: v.from = ToVec4(t->localScale()); break;
+        case TweenKind::ScaleAxis: v.from = {Axis(t->localScale(), s.axis), 0, 0, 0}; break;
         case TweenKind::Vector:
         case TweenKind::Colour:
-            if (!s.startGiven) c.from = Read(index);
+            if (!s.startGiven) v.from = Read(index);
             break;
+        case TweenKind::Float:
+        case TweenKind::Int: break;  // above
     }
-    if (s.relative && s.kind != TweenKind::PunchScale) c.to = Add(c.from, c.to);
+    if (s.relative && c.kind != TweenKind::PunchScale) v.to = Add(v.from, v.to);
 }
 
 bool TweenSystem::Apply(uint32_t index, double t, int32_t loop) {
-    TweenCore& c = Core(index);
-    if (!TargetAlive(c)) {
-        MarkDead(c);
+    if (!TargetAlive(index)) {
+        MarkDead(index);
         return false;
     }
-    const TweenState& s = c.s;
+    TweenCore& c = Core(index);
+    const TweenState& s = Extras(index).s;
     auto progress = static_cast<float>(t);
-    if (s.yoyo && (loop & 1) != 0) progress = 1 - progress;
-    Write<false>(c, s.useCurve ? Extras(index).curve.EvaluateProgress(progress) : EaseValue(s.ease, progress, s.overshoot));
+    if (c.yoyo && (loop & 1) != 0) progress = 1 - progress;
+    Transform* transform = detail::AnimatesTransform(c.kind) ? TransformOf(c) : nullptr;
+    Write<false>(index, c, transform,
+                 c.useCurve ? Extras(index).curve.EvaluateProgress(progress) : EaseValue(c.ease, progress, s.overshoot));
     return true;
 }
 
-template <bool kStepping> void TweenSystem::Write(TweenCore& c, float e) {
-    const TweenState& s = c.s;
-    Transform* transform = c.out.transform;
-    switch (s.kind) {
-        case TweenKind::Position: transform->SetPosition(AsVector3(Lerp(c.from, c.to, e))); break;
-        case TweenKind::LocalPosition: transform->SetLocalPosition(AsVector3(Lerp(c.from, c.to, e))); break;
+template <bool kStepping> void TweenSystem::Write(uint32_t index, TweenCore& c, Transform* transform, float e) {
+    if (IsScalar(c.kind)) {
+        const float value = Lerp(c.n.from, c.n.to, e);
+        if (c.kind == TweenKind::Float)
+            Set<kStepping>(c.n.setFloat, value);
+        else
+            Set<kStepping>(c.n.setInt, static_cast<int>(std::lround(value)));
+        return;
+    }
+    const VectorValues& v = c.v;
+    if (c.kind == TweenKind::Vector) {
+        Set<kStepping>(Extras(index).out.setVector, AsVector3(Lerp(v.from, v.to, e)));
+        return;
+    }
+    if (c.kind == TweenKind::Colour) {
+        Set<kStepping>(Extras(index).out.setColour, AsColor(Lerp(v.from, v.to, e)));
+        return;
+    }
+    switch (c.kind) {
+        case TweenKind::Position: transform->SetPosition(AsVector3(Lerp(v.from, v.to, e))); break;
+        case TweenKind::LocalPosition: transform->SetLocalPosition(AsVector3(Lerp(v.from, v.to, e))); break;
         case TweenKind::Rotation:
         case TweenKind::LocalRotation: {
-            Quaternion q = s.relative ? Quaternion::Euler(AsVector3(Lerp(c.from, c.to, e)))
-                                      : Quaternion::SlerpUnclamped(AsQuaternion(c.from), AsQuaternion(c.to), e);
-            if (s.kind == TweenKind::Rotation)
+            Quaternion q = Extras(index).s.relative ? Quaternion::Euler(AsVector3(Lerp(v.from, v.to, e)))
+                                                    : Quaternion::SlerpUnclamped(AsQuaternion(v.from), AsQuaternion(v.to), e);
+            if (c.kind == TweenKind::Rotation)
                 transform->SetRotation(q);
             else
                 transform->SetLocalRotation(q);
             break;
         }
-        case TweenKind::Scale: transform->SetLocalScale(AsVector3(Lerp(c.from, c.to, e))); break;
+        case TweenKind::Scale: transform->SetLocalScale(AsVector3(Lerp(v.from, v.to, e))); break;
         case TweenKind::ScaleAxis: {
             Vector3 scale = transform->localScale();
-            SetAxis(scale, s.axis, Lerp(c.from.x, c.to.x, e));
+            SetAxis(scale, Extras(index).s.axis, Lerp(v.from.x, v.to.x, e));
             transform->SetLocalScale(scale);
             break;
         }
         case TweenKind::Jump:
         case TweenKind::LocalJump: {
-            Vector3 p = AsVector3(Lerp(c.from, c.to, e)) + Vector3::up() * (s.power * JumpArc(e, s.count));
-            if (s.kind == TweenKind::Jump)
+            const TweenState& s = Extras(index).s;
+            Vector3 p = AsVector3(Lerp(v.from, v.to, e)) + Vector3::up() * (s.power * JumpArc(e, s.count));
+            if (c.kind == TweenKind::Jump)
                 transform->SetPosition(p);
             else
                 transform->SetLocalPosition(p);
             break;
         }
-        case TweenKind::PunchScale:
-            transform->SetLocalScale(AsVector3(c.from) + AsVector3(c.to) * PunchWave(e, s.count, s.power));
+        case TweenKind::PunchScale: {
+            const TweenState& s = Extras(index).s;
+            transform->SetLocalScale(AsVector3(v.from) + AsVector3(v.to) * PunchWave(e, s.count, s.power));
             break;
-        case TweenKind::Float: Set<kStepping>(c.out.setFloat, Lerp(c.from.x, c.to.x, e)); break;
-        case TweenKind::Int: Set<kStepping>(c.out.setInt, static_cast<int>(std::lround(Lerp(c.from.x, c.to.x, e)))); break;
-        case TweenKind::Vector: Set<kStepping>(c.out.setVector, AsVector3(Lerp(c.from, c.to, e))); break;
-        case TweenKind::Colour: Set<kStepping>(c.out.setColour, AsColor(Lerp(c.from, c.to, e))); break;
+        }
+        default: break;  // the value kinds, above
     }
 }
 
 // ---------------------------------------------------------------- control
 
 void TweenSystem::Kill(uint32_t index, bool complete) {
-    TweenCore& c = Core(index);
-    if (c.s.phase == TweenPhase::Dead || c.s.phase == TweenPhase::Free) return;
-    if (complete && c.s.phase != TweenPhase::Finished) {
-        const uint32_t generation = c.s.generation;
+    const TweenPhase phase = Core(index).phase;
+    if (phase == TweenPhase::Dead || phase == TweenPhase::Free) return;
+    if (complete && phase != TweenPhase::Finished) {
+        const uint32_t generation = Extras(index).s.generation;
         Complete(index);
-        if (c.s.generation != generation) return;
+        if (Extras(index).s.generation != generation) return;
     }
-    MarkDead(c);
+    MarkDead(index);
 }
 
 void TweenSystem::Complete(uint32_t index) {
     TweenCore& c = Core(index);
-    TweenState& s = c.s;
-    if (s.phase != TweenPhase::Waiting && s.phase != TweenPhase::Running) return;
-    if (!TargetAlive(c)) {
-        MarkDead(c);
+    TweenState& s = Extras(index).s;
+    if (c.phase != TweenPhase::Waiting && c.phase != TweenPhase::Running) return;
+    if (!TargetAlive(index)) {
+        MarkDead(index);
         return;
     }
     const uint32_t generation = s.generation, revision = ++s.revision;
@@ -553,7 +623,7 @@ void TweenSystem::Complete(uint32_t index) {
         Capture(index);
         if (changed()) return;
     }
-    s.phase = TweenPhase::Running;
+    c.phase = TweenPhase::Running;
     if (s.loops > 0) s.completedLoops = s.loops;
     const int32_t lastLoop = s.loops > 0 ? s.loops - 1 : s.completedLoops;
     if (!Apply(index, 1.0, lastLoop) || changed()) return;
@@ -561,12 +631,13 @@ void TweenSystem::Complete(uint32_t index) {
 }
 
 void TweenSystem::Restart(uint32_t index) {
-    TweenState& s = Core(index).s;
-    if (s.phase == TweenPhase::Dead || s.phase == TweenPhase::Free) return;
+    TweenCore& c = Core(index);
+    TweenState& s = Extras(index).s;
+    if (c.phase == TweenPhase::Dead || c.phase == TweenPhase::Free) return;
     ++s.revision;
-    s.phase = TweenPhase::Waiting;
-    s.paused = false;
-    s.elapsed = -s.delay;
+    c.phase = TweenPhase::Waiting;
+    c.paused = false;
+    c.elapsed = -s.delay;
     s.completedLoops = 0;
     if (s.captured) Apply(index, 0.0, 0);
 }

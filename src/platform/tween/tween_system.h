@@ -3,8 +3,8 @@
 //
 // Records live in fixed chunks, so a record never moves while one of its callbacks runs, and are
 // reused through a free list, so steady play allocates nothing. Each record is split in two: the
-// core the step reads (two cache lines: timing, values, and the setter or transform) and the extras
-// it rarely touches (callbacks, getter, curve, ids). A handle is the record's index and generation;
+// core the step reads (one cache line: timing, values, and the setter or transform) and the extras
+// it rarely touches (settings, counts, callbacks, getter, curve, ids). A handle is the record's index and generation;
 // killing a record bumps its generation at once (old handles read inactive) but the record itself
 // is recycled only by the next step, after every callback that might still be running on it has
 // returned.
@@ -53,58 +53,80 @@ struct Vec4 {
     float x = 0, y = 0, z = 0, w = 0;
 };
 
-// Timing and settings: the first cache line of a record, reset as a whole when it is reused.
-struct TweenState {
-    uint32_t generation = 1;
-    uint32_t revision = 0;  // bumped by Restart and Complete: a callback changed the run
+// The values of a transform, Vector or Colour tween. `transform` is the animated transform of a
+// transform tween, looked up each step: the lookup is also the check that it is still there.
+struct VectorValues {
+    Vec4 from, to;
+    ObjectId transform{};
+};
+
+// The values of a Float or Int tween and the setter they go to (which one, by kind).
+struct ScalarValues {
+    float from = 0, to = 0;
+    union {
+        std::function<void(float)> setFloat;
+        std::function<void(int)> setInt;
+    };
+    ScalarValues() {}
+    ~ScalarValues() {}
+};
+
+// What the step of a running tween reads, one cache line: its timing, the flags that keep it off the
+// plain step, and its values with where they go. Everything else sits in the extras.
+struct alignas(64) TweenCore {
+    double elapsed = 0;  // within the current loop; negative while the delay runs
+    float duration = 0;
+    float inverseDuration = 0;  // 1 / duration, or 0: the step multiplies rather than divides
     TweenPhase phase = TweenPhase::Free;
     TweenKind kind = TweenKind::Float;
-    uint8_t axis = 0;  // ScaleAxis: 0 x, 1 y, 2 z
-    // The three that keep a running tween off the plain step come first, so one test reads them.
+    // The five that keep a running float tween off its plain step come first, so one test reads them.
     bool paused : 1 = false;
     bool hasOnUpdate : 1 = false;
     bool useCurve : 1 = false;
+    bool hasTarget : 1 = false;
     bool yoyo : 1 = false;  // LoopType::Yoyo
     bool unscaled : 1 = false;
-    bool relative : 1 = false;
-    bool captured : 1 = false;    // start values read
-    bool startGiven : 1 = false;  // from/to value tweens: `from` is fixed
-    bool autoKill : 1 = true;
-    bool hasTarget : 1 = false;
-    bool hasOnStart : 1 = false;
-    bool hasOnStepComplete : 1 = false;
-    bool hasOnComplete : 1 = false;
     Ease ease : 8 = kDefaultEase;
+    union {
+        VectorValues v;  // transform, Vector and Colour tweens
+        ScalarValues n;  // Float and Int tweens
+    };
+    TweenCore() : v() {}
+    ~TweenCore() {}
+};
+
+// Settings and counts the plain step does not read; reset as a whole when a record is reused.
+struct TweenState {
+    uint32_t generation = 1;
+    uint32_t revision = 0;  // bumped by Restart and Complete: a callback changed the run
+    uint8_t axis = 0;       // ScaleAxis: 0 x, 1 y, 2 z
+    bool relative = false;
+    bool captured = false;    // start values read
+    bool startGiven = false;  // from/to value tweens: `from` is fixed
+    bool autoKill = true;
+    bool hasOnStart = false;
+    bool hasOnStepComplete = false;
+    bool hasOnComplete = false;
     int32_t loops = 1;  // < 0: for ever
     int32_t completedLoops = 0;
-    float duration = 0;
-    float inverseDuration = 0;  // 1 / duration, or 0: the step multiplies rather than divides
     float delay = 0;
     float overshoot = kDefaultOvershoot;
-    double elapsed = 0;  // within the current loop; negative while the delay runs
     ObjectId target{};
     int32_t count = 0;  // jumps, or punch swings
     float power = 0;    // jump height, or punch elasticity
 };
 
-// What a step writes to: the transform, or the setter of a value tween (which one, by kind).
-union TweenOutput {
-    Transform* transform;
-    std::function<void(float)> setFloat;
-    std::function<void(int)> setInt;
+// The setter of a Vector or Colour tween (which one, by kind).
+union VectorSetter {
     std::function<void(Vector3)> setVector;
     std::function<void(Color)> setColour;
-    TweenOutput() : transform(nullptr) {}
-    ~TweenOutput() {}
-};
-
-struct alignas(64) TweenCore {
-    TweenState s;
-    Vec4 from, to;
-    TweenOutput out;
+    VectorSetter() {}
+    ~VectorSetter() {}
 };
 
 struct TweenExtras {
+    TweenState s;
+    VectorSetter out;
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete;
     // Empty alternative: no getter (a transform tween, or a value tween given its start).
     std::variant<std::monostate, std::function<float()>, std::function<int()>, std::function<Vector3()>,
@@ -183,28 +205,32 @@ private:
     // The record of active entry `i` unless it is dead or already recycled.
     uint32_t AliveAt(size_t i) const {
         uint32_t index = active_[i];
-        if (index == kNone || Core(index).s.phase == detail::TweenPhase::Dead) return kNone;
+        if (index == kNone || Core(index).phase == detail::TweenPhase::Dead) return kNone;
         return index;
     }
     uint32_t Acquire();
     void AddChunk();
     void Release(uint32_t index);
     void ReleaseAll();
-    void MarkDead(detail::TweenCore& c);
+    void MarkDead(uint32_t index);
     void LinkOwner(uint32_t index);
     void UnlinkOwner(uint32_t index);
     // Calls f(index) for each live tween on `target`, oldest first; f may make and kill tweens.
     template <class F> void ForEachOn(const Object* target, F f) const;
 
-    bool StepWithinLoop(detail::TweenCore& c, double seconds);
+    // StepWithinLoop for a float tween with no target, no yoyo and no Back ease: nearly every value tween.
+    bool StepPlainFloat(detail::TweenCore& c, double seconds);
+    bool StepWithinLoop(uint32_t index, detail::TweenCore& c, double seconds);
     void Step(uint32_t index, double seconds);
     void Capture(uint32_t index);
     // Sets the value at progress `t` of loop `loop`; false when the target is gone (the tween died).
     bool Apply(uint32_t index, double t, int32_t loop);
     // Sets the value at eased progress `e`; kStepping: called by the step of running tweens.
-    template <bool kStepping> [[gnu::always_inline]] inline void Write(detail::TweenCore& c, float e);
+    // `transform`: a transform kind's, found by the caller.
+    template <bool kStepping>
+    [[gnu::always_inline]] inline void Write(uint32_t index, detail::TweenCore& c, Transform* transform, float e);
     void Finish(uint32_t index);
-    bool TargetAlive(const detail::TweenCore& c) const;
+    bool TargetAlive(uint32_t index) const;
     // Runs a callback, moved out of the record while it runs so that it can replace itself, or
     // kill or recycle its tween, safely.
     void Run(uint32_t index, std::function<void()> detail::TweenExtras::*callback);
