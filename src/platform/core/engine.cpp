@@ -47,6 +47,7 @@ void Engine::AttachComponent(GameObject* owner, Component* c, const ComponentTyp
     c->type_ = &type;
     owner->components_.emplace_back(c);
     owner->componentPhases_ |= type.phases;
+    ++GameObject::componentPhasesVersion_;
     if (owner->activeInHierarchy_) WakeAndEnable(c);
 }
 
@@ -258,6 +259,7 @@ GameObject* Engine::CopyTree(const GameObject* original, Transform* parent, Copy
         target->type_ = source->type_;
         copy->components_.emplace_back(target);
         copy->componentPhases_ |= source->type_->phases;
+        ++GameObject::componentPhasesVersion_;
         map.Add(source, target);
         pairs.emplace_back(source, target);
     }
@@ -364,6 +366,7 @@ void Engine::DestroyComponentNow(Component* c) {
     if (it != list.end()) list.erase(it);
     owner->componentPhases_ = 0;
     for (const auto& rest : list) owner->componentPhases_ |= rest->type_->phases;
+    ++GameObject::componentPhasesVersion_;
     deadEntries_ = true;
 }
 

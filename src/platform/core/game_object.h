@@ -79,6 +79,8 @@ public:
     // Every phase (kPhase... bits) that one of its components' classes has: physics skips an
     // object none of whose components handles a trigger event without looking at them.
     uint32_t componentPhases() const { return componentPhases_; }
+    // Bumped whenever any object's componentPhases() changes, so a copy kept elsewhere knows it is current.
+    static uint64_t componentPhasesVersion() { return componentPhasesVersion_; }
 
     template <class V> static void Describe(V&) {}
 
@@ -147,6 +149,7 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;  // [0] is the transform
     uint32_t componentPhases_ = 0;
+    static inline uint64_t componentPhasesVersion_ = 1;
     size_t registryIndex_ = 0;
     size_t nameSlot_ = 0;  // where it stands in the engine's list of objects with its name
 };

@@ -85,6 +85,7 @@ void PhysicsWorld::Reset() {
     ForgetWatches();
     slots_.clear();
     hot_.clear();
+    receivers_.clear();
     freeSlots_.clear();
     bodies_.clear();
     freeBodies_.clear();
@@ -126,6 +127,7 @@ void PhysicsWorld::AddCollider(Collider* collider) {
         s = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
         hot_.emplace_back();
+        receivers_.emplace_back();
     }
     Slot& slot = slots_[s];
     // The round stays: the slot may already sit in this round's active list.
@@ -135,10 +137,9 @@ void PhysicsWorld::AddCollider(Collider* collider) {
     slot.collider = collider;
     slot.object = collider->gameObject();
     slot.objectId = slot.object->id();
-    slot.generation = NextGeneration();
+    SetGeneration(s, NextGeneration());
     slot.trigger = collider->isTrigger();
     collider->slot_ = s;
-    collider->slotGeneration_ = slot.generation;
     slot.body = owner;
     AttachToBody(s);
     RefreshPose(s, true);
@@ -158,6 +159,7 @@ void PhysicsWorld::RemoveCollider(Collider* collider) {
     StopWatching(s);
     slot.collider = nullptr;
     slot.object = nullptr;
+    hot_[s].generation = 0;
     collider->slot_ = kNone;
     freeSlots_.push_back(s);
     if (wasStaticSolid) StaticSolidsChanged(hot_[s].box);
@@ -303,9 +305,7 @@ void PhysicsWorld::DetachFromBody(uint32_t s) {
 
 void PhysicsWorld::Restart(uint32_t s) {
     pairs_.RemoveAll(s);
-    Slot& slot = slots_[s];
-    slot.generation = NextGeneration();
-    slot.collider->slotGeneration_ = slot.generation;
+    SetGeneration(s, NextGeneration());
     MarkActive(s);
 }
 
@@ -754,7 +754,7 @@ void PhysicsWorld::UpdateTriggers() {
     if (++round_ == 0) round_ = 1;
     auto record = [this](EventKind kind) {
         return [this, kind](uint32_t a, uint32_t b) {
-            events_.push_back({kind, a, slots_[a].generation, b, slots_[b].generation});
+            events_.push_back({kind, a, hot_[a].generation, b, hot_[b].generation});
         };
     };
     pairs_.Finish(record(EventKind::Exit), record(EventKind::Enter), record(EventKind::Stay));
@@ -777,6 +777,7 @@ void PhysicsWorld::DispatchEvents() {
 void PhysicsWorld::Deliver(uint32_t self, uint32_t selfGeneration, uint32_t other, uint32_t otherGeneration,
                            Handler handler) {
     if (!Valid(self, selfGeneration) || !Valid(other, otherGeneration)) return;
+    if ((ReceiverPhases(self) & handler.phase) == 0) return;
     const Slot& mine = slots_[self];
     GameObject* receiver = mine.object;
     ObjectId receiverId = mine.objectId;
@@ -787,6 +788,28 @@ void PhysicsWorld::Deliver(uint32_t self, uint32_t selfGeneration, uint32_t othe
         DeliverTo(receiver, receiverId, self, selfGeneration, other, otherGeneration, handler);
     if (bodyObject && (bodyObject->componentPhases() & handler.phase) != 0)
         DeliverTo(bodyObject, bodyId, self, selfGeneration, other, otherGeneration, handler);
+}
+
+void PhysicsWorld::SetGeneration(uint32_t s, uint32_t generation) {
+    Slot& slot = slots_[s];
+    slot.generation = generation;
+    slot.collider->slotGeneration_ = generation;
+    hot_[s].generation = generation;
+    receivers_[s] = {};  // a new generation may have a new body
+}
+
+// Read from the objects only after some object's phases changed: most events go to objects that
+// handle none of them, and this says so without reaching into those objects.
+uint32_t PhysicsWorld::ReceiverPhases(uint32_t s) {
+    Receivers& r = receivers_[s];
+    const uint64_t version = GameObject::componentPhasesVersion();
+    if (r.version != version) {
+        const Slot& slot = slots_[s];
+        r.phases = slot.object->componentPhases();
+        if (slot.body != kNone) r.phases |= bodies_[slot.body].object->componentPhases();
+        r.version = version;
+    }
+    return r.phases;
 }
 
 void PhysicsWorld::DeliverTo(GameObject* receiver, ObjectId receiverId, uint32_t self, uint32_t selfGeneration,

@@ -88,10 +88,18 @@ private:
         WorldShape shape;
         CellRange cells;
     };
-    // What every query reads of each slot, kept apart so that a query touches little memory.
+    // What every query and every trigger event reads of each slot, kept apart so that they touch
+    // little memory: the bounds, and the generation while the slot is in use (0 when it is free).
     struct Hot {
         Aabb box;
         uint32_t queryStamp = 0;
+        uint32_t generation = 0;
+    };
+    // The trigger phases that the slot's object and its body's object handle between them, as of
+    // version `version` of the objects' component phases (0: not known).
+    struct Receivers {
+        uint64_t version = 0;
+        uint32_t phases = 0;
     };
     struct Body {
         Rigidbody* rb = nullptr;  // null: free
@@ -135,8 +143,10 @@ private:
     void StaticSolidsChanged(const Aabb& where);
     void WakeBodiesNear(const Aabb& where);
     bool Valid(uint32_t slot, uint32_t generation) const {
-        return slot < slots_.size() && slots_[slot].collider != nullptr && slots_[slot].generation == generation;
+        return slot < hot_.size() && hot_[slot].generation == generation;
     }
+    void SetGeneration(uint32_t slot, uint32_t generation);
+    uint32_t ReceiverPhases(uint32_t slot);
     uint32_t NextGeneration() { return ++generationCounter_; }
 
     // Watched transforms.
@@ -187,7 +197,8 @@ private:
 
     Settings settings_;
     std::vector<Slot> slots_;
-    std::vector<Hot> hot_;  // parallel to slots_
+    std::vector<Hot> hot_;              // parallel to slots_
+    std::vector<Receivers> receivers_;  // parallel to slots_
     std::vector<uint32_t> freeSlots_;
     std::vector<Body> bodies_;
     std::vector<uint32_t> freeBodies_;
