@@ -259,6 +259,17 @@ TEST_F(TriggerTest, EachCallReachesEveryComponentThatHandlesItInComponentOrder) 
     TakeLog();
     Steps(1);
     EXPECT_EQ(CountWith(TakeLog(), "Patch "), 0);
+
+    // The same for the body above a child collider: the body's object handles nothing at first.
+    GameObject* cart = Object("Cart", {0, 0, 0});
+    AddBody(cart, true);
+    GameObject* wheel = Object("Wheel", {0, 0, 0}, cart->transform());
+    AddSphere(wheel, 0.4f);
+    Steps(1);
+    EXPECT_EQ(CountWith(TakeLog(), "Cart "), 0);
+    cart->AddComponent<StayOnly>();
+    Steps(1);
+    EXPECT_EQ(CountWith(TakeLog(), "Cart stay-only Zone"), 1) << "the wheel's stay reaches the cart's new handler";
 }
 
 // ---------------------------------------------------------------- switching off and on
