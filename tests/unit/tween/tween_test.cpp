@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -461,6 +462,46 @@ TEST_F(TweenTest, OldHandlesNeverReachTheTweenThatReusedTheirRecord) {
     EXPECT_EQ(box->position().x, 9.0f);
     EXPECT_FALSE(Tween().IsActive());
     Tween().Kill();
+}
+
+TEST_F(TweenTest, ARecordReusedByAnotherKindStartsCleanAndLetsTheOldSetterGo) {
+    auto token = std::make_shared<int>(0);
+    float seen = -1;
+    Tween::Float(2, 4, 0, [token, &seen](float v) { seen = v; });
+    Frames(2);  // completes, and the next step recycles its record
+    EXPECT_EQ(seen, 4.0f);
+    EXPECT_EQ(token.use_count(), 1) << "the finished tween's setter was let go";
+
+    // Low records are reused first: each of these takes the one before's record.
+    Transform* box = MakeTransform();
+    Vector3 value;
+    Tween::To([] { return Vector3{1, 1, 1}; }, [&](Vector3 v) { value = v; }, {3, 3, 3}, 0);
+    Frames(2);
+    EXPECT_EQ(value, (Vector3{3, 3, 3}));
+    Tween::Move(box, {5, 0, 0}, 0);
+    Frames(2);
+    EXPECT_EQ(box->position(), (Vector3{5, 0, 0}));
+    Tween::Int(7, 9, 0, [&](int v) { seen = static_cast<float>(v); });
+    Frame();
+    EXPECT_EQ(seen, 9.0f);
+}
+
+TEST_F(TweenTest, ASetterThatKillsTweensStopsThemWithinTheSameStep) {
+    // A float tween's setter kills its own tween and the next one: neither writes again.
+    int firstWrites = 0, secondWrites = 0;
+    Tween second;
+    Tween first = Tween::Float(0, 1, 1.0f, [&](float) {
+        if (++firstWrites == 3) {
+            first.Kill();
+            second.Kill();
+        }
+    });
+    second = Tween::Float(0, 1, 1.0f, [&](float) { ++secondWrites; });
+    Frames(10);
+    EXPECT_EQ(firstWrites, 3);
+    EXPECT_EQ(secondWrites, 2);
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_FALSE(second.IsActive());
 }
 
 TEST_F(TweenTest, PauseRestartAndAutoKill) {
