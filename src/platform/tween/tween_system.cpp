@@ -347,7 +347,7 @@ void TweenSystem::Advance(float gameSeconds, float realSeconds) {
 
 [[gnu::always_inline]] inline bool TweenSystem::StepPlainFloat(TweenCore& c, double seconds) {
     if (c.kind != TweenKind::Float || c.phase != TweenPhase::Running ||
-        (c.paused | c.hasOnUpdate | c.useCurve | c.hasTarget | c.yoyo) || UsesOvershoot(c.ease))
+        c.paused || c.hasOnUpdate || c.useCurve || c.hasTarget || c.yoyo || UsesOvershoot(c.ease))
         return false;
     const double elapsed = c.elapsed + seconds;
     if (elapsed + kSlack >= c.duration) return false;

@@ -86,6 +86,7 @@ struct alignas(64) TweenCore {
     bool hasTarget : 1 = false;
     bool yoyo : 1 = false;  // LoopType::Yoyo
     bool unscaled : 1 = false;
+    uint8_t : 0;  // the ease in a byte of its own: read without shifts
     Ease ease : 8 = kDefaultEase;
     union {
         VectorValues v;  // transform, Vector and Colour tweens
