@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "game/carry/recycle_bin_controller.h"
 #include "game/carry/stacking_controller.h"
@@ -252,15 +253,29 @@ bool CoversScreen(const GameObject* object) {
            height >= kPanelCover * static_cast<float>(engine::Screen::height());
 }
 
+// Whether objects cover the screen, each worked out once per look: the buttons of a screen share
+// their ancestors and the siblings before them.
+class Backdrops {
+public:
+    bool Covers(const GameObject* object) {
+        auto [at, added] = known_.try_emplace(object, false);
+        if (added) at->second = CoversScreen(object);
+        return at->second;
+    }
+
+private:
+    std::unordered_map<const GameObject*, bool> known_;
+};
+
 // A button shows on a panel when something above it (or beside a branch above it, drawn before
 // it) is a backdrop over the whole screen: a HUD button that is always there does not count, nor
 // does one that a panel drawn after it covers.
-bool OnPanel(const engine::Button* button) {
+bool OnPanel(const engine::Button* button, Backdrops& backdrops) {
     const engine::Transform* branch = button->transform();
     for (const engine::Transform* up = branch->parent(); up != nullptr; branch = up, up = up->parent()) {
-        if (CoversScreen(up->gameObject())) return true;
+        if (backdrops.Covers(up->gameObject())) return true;
         for (int i = 0; i < up->childCount() && up->GetChild(i) != branch; ++i)
-            if (CoversScreen(up->GetChild(i)->gameObject())) return true;
+            if (backdrops.Covers(up->GetChild(i)->gameObject())) return true;
     }
     return false;
 }
@@ -653,9 +668,10 @@ void Perception::LookAtItems(FarmView& view) const {
 void Perception::LookAtPanel(FarmView& view) {
     const float width = static_cast<float>(engine::Screen::width()), height = static_cast<float>(engine::Screen::height());
     const GameObject* upgradePanel = OpenUpgradePanel();
+    Backdrops backdrops;
     for (const auto& button : catalogue_.buttons) {
         if (!button || !button->gameObject()->activeInHierarchy() || !button->IsInteractable() ||
-            button->onClick.calls.empty() || !OnPanel(button.get()))
+            button->onClick.calls.empty() || !OnPanel(button.get(), backdrops))
             continue;  // a hidden button cannot be tapped
         if (upgradePanel != nullptr && Inside(button->transform(), upgradePanel)) continue;
         engine::Vector2 centre;
@@ -698,8 +714,9 @@ const engine::Text* Perception::TextOf(const engine::GameObject* root, const std
 }
 
 void Perception::LookAtForm(FarmView& view) {
+    Backdrops backdrops;
     for (const engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
-        if (!button->IsInteractable() || !OnPanel(button)) continue;
+        if (!button->IsInteractable() || !OnPanel(button, backdrops)) continue;
         const auto* rect = button->GetComponent<engine::RectTransform>();
         std::array<engine::Vector2, 4> corners;
         if (rect == nullptr || !rect->GetScreenCorners(corners)) continue;
