@@ -25,9 +25,13 @@ bool Canvas::isRootCanvas() const {
 float Canvas::scaleFactor() const {
     if (renderMode == RenderMode::WorldSpace) return 1;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
-    float logWidth = std::log2(static_cast<float>(Screen::width()) / referenceResolution.x);
-    float logHeight = std::log2(static_cast<float>(Screen::height()) / referenceResolution.y);
-    return std::exp2(Mathf::Lerp(logWidth, logHeight, matchWidthOrHeight));
+    const ScaleInputs inputs{Screen::width(), Screen::height(), referenceResolution, matchWidthOrHeight};
+    if (inputs == scaledFor_) return scale_;
+    float logWidth = std::log2(static_cast<float>(inputs.width) / referenceResolution.x);
+    float logHeight = std::log2(static_cast<float>(inputs.height) / referenceResolution.y);
+    scale_ = std::exp2(Mathf::Lerp(logWidth, logHeight, matchWidthOrHeight));
+    scaledFor_ = inputs;
+    return scale_;
 }
 
 Vector2 Canvas::screenSizeInUnits() const {
@@ -36,7 +40,11 @@ Vector2 Canvas::screenSizeInUnits() const {
 }
 
 void Canvas::PlaceOnScreen() {
-    if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
+    if (renderMode == RenderMode::ScreenSpaceOverlay && isRootCanvas()) PlaceRootOnScreen();
+}
+
+void Canvas::PlaceRootOnScreen() {
+    if (renderMode != RenderMode::ScreenSpaceOverlay) return;
     const RectTransform* rect = GetComponent<RectTransform>();
     Vector2 pivot = rect ? rect->pivot() : Vector2{0.5f, 0.5f};
     Vector3 position{static_cast<float>(Screen::width()) * pivot.x, static_cast<float>(Screen::height()) * pivot.y, 0};

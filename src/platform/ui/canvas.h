@@ -32,6 +32,9 @@ public:
     Vector2 screenSizeInUnits() const;
     // A screen-space root canvas is pinned over the screen: position, rotation and scale.
     void PlaceOnScreen();
+    // The same for a canvas the caller knows to be a root (the UI system's pass, which keeps
+    // track of which are): no walk up the tree to find out.
+    void PlaceRootOnScreen();
     uint64_t enableOrder() const { return _enableOrder; }
 
     void OnEnable() override;
@@ -48,6 +51,16 @@ public:
 
 private:
     uint64_t _enableOrder = 0;
+    // The last scale worked out and what it was worked out from: every layout pass asks for it,
+    // and the screen and the canvas's settings seldom change.
+    struct ScaleInputs {
+        int width = -1, height = -1;
+        Vector2 referenceResolution;
+        float matchWidthOrHeight = 0;
+        bool operator==(const ScaleInputs&) const = default;
+    };
+    mutable ScaleInputs scaledFor_;
+    mutable float scale_ = 1;
 };
 
 }  // namespace engine

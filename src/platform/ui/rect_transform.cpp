@@ -35,14 +35,18 @@ bool RectTransform::IsLaidOut() const {
     return GetComponentInParent<Canvas>() != nullptr;
 }
 
+UiRect RectTransform::AroundPivot(Vector2 size) const { return {-Mul(pivot_, size), size}; }
+
 UiRect RectTransform::RectIn(const UiRect& parent) const {
-    Vector2 size;
     const Canvas* own = GetComponent<Canvas>();
     if (own != nullptr && own->renderMode == RenderMode::ScreenSpaceOverlay && own->isRootCanvas())
-        size = own->screenSizeInUnits();
-    else
-        size = Mul(parent.size, anchorMax_ - anchorMin_) + sizeDelta_;
-    return {-Mul(pivot_, size), size};
+        return AroundPivot(own->screenSizeInUnits());
+    return AroundPivot(Mul(parent.size, anchorMax_ - anchorMin_) + sizeDelta_);
+}
+
+UiRect RectTransform::RectOfRootCanvas(const Canvas& canvas) const {
+    if (canvas.renderMode == RenderMode::ScreenSpaceOverlay) return AroundPivot(canvas.screenSizeInUnits());
+    return rect();
 }
 
 UiRect RectTransform::ParentRect() const {

@@ -69,6 +69,8 @@ public:
     void Layout();
     // The rect this object offers its children, from the parent's rect.
     UiRect RectIn(const UiRect& parent) const;
+    // rect() of the object of `canvas`, a canvas the caller knows to be a root (no walk up the tree).
+    UiRect RectOfRootCanvas(const Canvas& canvas) const;
 
     void Awake() override;
     void OnEnable() override;
@@ -93,6 +95,7 @@ private:
     void Moved(uint32_t) override;
     void Reparented(uint32_t) override;
     UiRect ParentRect() const;
+    UiRect AroundPivot(Vector2 size) const;
     Vector2 AnchorReference(const UiRect& parent) const;
     bool MovedSinceLayout() const;
     bool IsLaidOut() const;

@@ -112,9 +112,9 @@ void UiSystem::LayoutAll() {
     for (CanvasEntry& entry : canvases_) {
         Canvas* canvas = entry.canvas.get();
         if (canvas == nullptr || !entry.root || !canvas->isActiveAndEnabled()) continue;
-        canvas->PlaceOnScreen();
+        canvas->PlaceRootOnScreen();
         const RectTransform* root = canvas->GetComponent<RectTransform>();
-        UiRect rect = root ? root->rect() : UiRect{};
+        UiRect rect = root ? root->RectOfRootCanvas(*canvas) : UiRect{};
         if (entry.laidOut && rect.min == entry.rect.min && rect.size == entry.rect.size) continue;
         LayoutChildren(canvas->transform(), rect);
         entry.laidOut = true;

@@ -139,6 +139,7 @@ TEST_F(LayoutTest, APassLaysOutWhatChangedAsAFirstLayoutWould) {
         {"the caption moved by code", [](PanelTree& t) { t.caption->transform()->SetLocalPosition({5, 7, 0}); }},
         {"the screen", [](PanelTree&) { Screen::SetResolution(720, 1600); }},
         {"the canvas's scaling", [](PanelTree& t) { t.canvas->matchWidthOrHeight = 1; Screen::SetResolution(1080, 2400); }},
+        {"the canvas's reference resolution alone", [](PanelTree& t) { t.canvas->referenceResolution = {720, 1600}; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
