@@ -19,6 +19,7 @@
 #include "platform/data/component_registry.h"
 #include "platform/data/scene_manager.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/visual/graphics.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ constexpr const char* kName = "BM_Autoplay30GameMinutes/iterations:1";  // as Go
 
 void BM_Autoplay30GameMinutes(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    engine::Graphics::SetFramesDrawn(false);  // headless, as the game's own headless runs
     auto assets = std::make_shared<engine::DirectoryAssets>(std::filesystem::path(FARM_SOURCE_DIR) / "assets");
     using Clock = std::chrono::steady_clock;
     double botSeconds = 0, allSeconds = 0;

@@ -31,6 +31,7 @@
 #include "platform/services/event_log.h"
 #include "platform/services/service_files.h"
 #include "platform/services/services.h"
+#include "platform/visual/graphics.h"
 
 namespace headless {
 
@@ -202,6 +203,7 @@ int RunScript(const Options& options, const ComponentRegistry& registry) {
         capture.emplace();
         std::string error;
         if (!capture->Open(options.window, error)) return Refuse("screenshots: " + error);
+        Graphics::SetFramesDrawn(true);
         runner.SetCapture([&capture](const std::string& path, PictureStats& stats) {
             std::vector<unsigned char> rgb;
             std::string error;
@@ -284,6 +286,7 @@ int Main(int argc, const char* const* argv) {
     }
     ServiceFiles::SetDirectory(dataDir);
     if (!windowed) MainThreadQueue::SetLockstep(kLockstepWallLimitSeconds);
+    Graphics::SetFramesDrawn(windowed);  // a script's pictures switch it on when their window opens
 
     auto assets = std::make_shared<DirectoryAssets>(assetsDir);
     Assets::Use(assets);

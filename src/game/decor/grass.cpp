@@ -65,6 +65,8 @@ bool GrassShaper::ScanStale() const {
 void GrassGPUInstancing::OnEnable() { Rebuild(); }
 
 void GrassGPUInstancing::Update() {
+    // Decoration only: a run that draws nothing skips it (a window's first frame catches up).
+    if (!engine::Graphics::framesDrawn()) return;
     if (grassShaper && grassShaper->ScanStale()) Rebuild();
     if (Bend()) drawn_.clear();
     Draw();

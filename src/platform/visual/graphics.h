@@ -84,6 +84,15 @@ public:
     static std::span<const InstancedMesh> InstancedMeshes();
     // Forgets them (the visual system calls this when a frame begins).
     static void ClearFrame();
+
+    // Whether anything draws the recorded frames (a window, the web page, a test that reads the
+    // records): on unless a headless run switches it off, and then work done only for the picture
+    // is left out.
+    static bool framesDrawn() { return framesDrawn_; }
+    static void SetFramesDrawn(bool drawn) { framesDrawn_ = drawn; }
+
+private:
+    static inline bool framesDrawn_ = true;
 };
 
 }  // namespace engine

@@ -207,6 +207,25 @@ TEST_F(GrassTest, SteadyFramesDrawTheSameKeptBatchesAndARebuildMakesNewOnes) {
         << "the new blades stand";
 }
 
+TEST_F(GrassTest, FramesNobodyDrawsLeaveTheGrassAloneAndTheFirstDrawnFrameCatchesUp) {
+    GrassGPUInstancing* grass = Area(1, 1, 0.5f);
+    Frame();
+    engine::Graphics::SetFramesDrawn(false);
+    Ground(0);  // the ground comes and the area moves while nothing draws
+    grass->transform()->SetPosition({2, 0, 0});
+    Frames(3);
+    EXPECT_TRUE(Draws().empty());
+    EXPECT_TRUE(grass->grassPositions.empty()) << "no rescan headless";
+    engine::Graphics::SetFramesDrawn(true);
+    Frame();
+    std::vector<engine::InstancedMesh> draws = Draws();
+    ASSERT_EQ(draws.size(), 1u);
+    ASSERT_EQ(draws[0].Transforms().size(), 8u) << "scanned on the ground that came";
+    EXPECT_NEAR(draws[0].Transforms()[0].GetPosition().x, 1.5f, 1e-4f);
+    EXPECT_EQ(draws[0].InstanceVectors(engine::Shader::PropertyToID("_CollisionBending"))[0], (engine::Vector4{0, 1, 0, 0}))
+        << "the blades stand at once, as in a run drawn throughout";
+}
+
 TEST_F(GrassTest, TheTrampleVectorGoesToBothMaterialsAndNeedsTheSecond) {
     struct Case {
         const char* material;
