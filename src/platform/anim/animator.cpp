@@ -169,12 +169,16 @@ void Animator::ResolveTransitions() {
     for (const AnimatorTransition& t : transitions)
         for (const AnimatorCondition& c : t.conditions) Find(c.parameter);
     resolved_.assign(transitions.size(), {});
+    fromAnyState_.clear();
+    fromState_.assign(states.size(), {});
     for (size_t i = 0; i < transitions.size(); ++i) {
         const AnimatorTransition& t = transitions[i];
         ResolvedTransition& r = resolved_[i];
         r.to = StateIndex(t.to);
         if (t.from == AnimatorTransition::kAnyState) r.from = ResolvedTransition::kAnyState;
         else if (int from = StateIndex(t.from); from >= 0) r.from = from;
+        if (r.from == ResolvedTransition::kAnyState) fromAnyState_.push_back(i);
+        else if (r.from >= 0) fromState_[static_cast<size_t>(r.from)].push_back(i);
         for (const AnimatorCondition& c : t.conditions) {
             const Value* v = Find(c.parameter);
             r.parameters.push_back(v != nullptr ? static_cast<int>(v - values_.data()) : -1);
@@ -221,14 +225,14 @@ int Animator::Eligible(size_t index) {
 
 bool Animator::TakeTransition() {
     if (!resolvedOnce_ || Sizes() != resolvedFor_) ResolveTransitions();
-    for (bool anyState : {true, false})
-        for (size_t i = 0; i < transitions.size(); ++i) {
-            const ResolvedTransition& r = resolved_[i];
-            if ((r.from == ResolvedTransition::kAnyState) != anyState) continue;
-            if (!anyState && r.from != current_) continue;
+    static const std::vector<size_t> kNone;
+    const std::vector<size_t>& fromCurrent = current_ >= 0 ? fromState_[static_cast<size_t>(current_)] : kNone;
+    const std::vector<size_t>* const candidates[] = {&fromAnyState_, &fromCurrent};
+    for (const std::vector<size_t>* list : candidates)
+        for (size_t i : *list) {
             int target = Eligible(i);
             if (target < 0) continue;
-            for (int value : r.parameters)
+            for (int value : resolved_[i].parameters)
                 if (value >= 0 && values_[static_cast<size_t>(value)].type == AnimatorParameterType::Trigger)
                     values_[static_cast<size_t>(value)].b = false;
             Enter(target, 0);
@@ -306,6 +310,9 @@ void Animator::Fire(const AnimationEvent& event) {
 // ---------------------------------------------------------------- lifecycle
 
 void Animator::OnEnable() { AnimationSystem::Get().Add(this); }
+
+// A designer's edit may rename a state or a condition's parameter without changing any list's length.
+void Animator::OnValidate() { resolvedOnce_ = false; }
 
 void Animator::OnDisable() {
     AnimationSystem::Get().Remove(this);

@@ -21,7 +21,9 @@
 //
 // The names the transitions use (their states and their conditions' parameters) are looked up
 // once, when the lists first step and again whenever one of them (or the parameters set so far)
-// changes its length, not on every step: a farm steps dozens of characters every frame.
+// changes its length or a designer edits a field (OnValidate), not on every step: a farm steps
+// dozens of characters every frame. Each step then tests only the transitions that can leave the
+// current state.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -159,6 +161,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnValidate() override;
 
     template <class V> static void Describe(V& v) {
         Component::Describe(v);
@@ -223,6 +226,9 @@ private:
     mutable double stateTime_ = 0;  // seconds into the current state, counting every pass
     uint64_t serial_ = 0;           // changes when a state is entered or the animator switches off
     std::vector<ResolvedTransition> resolved_;
+    // Indices into `transitions`, in authored order: those from "Any State", and those of each state.
+    std::vector<size_t> fromAnyState_;
+    std::vector<std::vector<size_t>> fromState_;
     ResolvedSizes resolvedFor_;
     bool resolvedOnce_ = false;
 };

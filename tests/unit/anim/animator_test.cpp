@@ -405,4 +405,33 @@ TEST_F(AnimatorTest, TransitionsAndParametersAddedAfterTheFirstStepsAreUsed) {
     EXPECT_EQ(a->currentStateName(), "Wave");
 }
 
+// A designer's edit (the inspector, a scenario's `set`) keeps every list's length: the names are
+// looked up again all the same.
+TEST_F(AnimatorTest, AnEditThatRenamesATransitionsStateOrParameterIsUsedFromTheNextStep) {
+    Animator* a = MakeCharacter();
+    Frame();
+    a->transitions[0].to = "Wave";  // Idle -> Wave on Run, where it led to Run
+    a->OnValidate();
+    a->SetBool("Run", true);
+    Frame();
+    EXPECT_EQ(a->currentStateName(), "Wave");
+
+    a->Play("Idle");
+    a->transitions[0].conditions[0].parameter = "CutterRun";  // and now on CutterRun instead
+    a->OnValidate();
+    Frame();
+    EXPECT_EQ(a->currentStateName(), "Idle") << "Run alone no longer leads out of Idle";
+    a->SetBool("CutterRun", true);
+    Frame();
+    EXPECT_EQ(a->currentStateName(), "Wave") << "the first of Idle's transitions that holds";
+
+    a->states[1].name = "Sprint";  // the Run state renamed, with Idle -> Sprint on Run
+    a->transitions[0] = When("Idle", "Sprint", {{AnimatorConditionMode::If, "Run"}});
+    a->OnValidate();
+    a->SetBool("CutterRun", false);
+    a->Play("Idle");
+    Frame();
+    EXPECT_EQ(a->currentStateName(), "Sprint");
+}
+
 }  // namespace
