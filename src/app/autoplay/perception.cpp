@@ -371,12 +371,17 @@ const std::string& Perception::NameOf(const GameObject* object) {
 }
 
 bool Perception::SpotOf(const GameObject* object, Spot& out) {
-    const engine::Collider* trigger = nullptr;
-    for (const engine::Collider* collider : object->GetComponents<engine::Collider>())
-        if (collider->isTrigger() && collider->enabled()) {
-            trigger = collider;
-            break;
-        }
+    auto isOn = [](const engine::Collider* c) { return c->isTrigger() && c->enabled(); };
+    // Most stations have one collider: the list of them is made only when the first one is not it.
+    const engine::Collider* trigger = object->GetComponent<engine::Collider>();
+    if (trigger != nullptr && !isOn(trigger)) {
+        trigger = nullptr;
+        for (const engine::Collider* collider : object->GetComponents<engine::Collider>())
+            if (isOn(collider)) {
+                trigger = collider;
+                break;
+            }
+    }
     if (trigger == nullptr) return false;
     engine::Aabb bounds = trigger->bounds();
     auto& cached = spots_[KeyOf(trigger->id())];

@@ -4,8 +4,8 @@
 // lists exactly what, including where it sees more than a player) and never changes the game. The scene's stations, zones, piles and panels are catalogued once per scene (and now and
 // then again); each look then reads the catalogued objects.
 #include <cstdint>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/autoplay/farm_view.h"
@@ -115,8 +115,8 @@ private:
     std::vector<Zone> CatalogueZones();
 
     Catalogue catalogue_;
-    std::map<uint64_t, CachedSpot> spots_;  // by the collider's object id
-    std::map<uint64_t, std::string> names_;  // by the object's id
+    std::unordered_map<uint64_t, CachedSpot> spots_;  // by the collider's object id
+    std::unordered_map<uint64_t, std::string> names_;  // by the object's id
 };
 
 }  // namespace autoplay
