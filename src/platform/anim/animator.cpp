@@ -13,6 +13,10 @@ namespace engine {
 namespace {
 [[maybe_unused]] const bool registered = (AnimationSystem::Get(), true);
 
+// Comparing a string with a view compares the characters before the lengths; names of other
+// lengths are told apart without that (the game sets parameters by name every frame).
+bool SameName(const std::string& a, std::string_view b) { return a.size() == b.size() && a == b; }
+
 // A clip far shorter than a frame would loop without end at a high speed; events beyond this many
 // passes in one frame are dropped (with a warning).
 constexpr int64_t kMaxPassesPerStep = 1000;
@@ -32,9 +36,9 @@ const char* KindName(AnimatorParameterType type) {
 
 const Animator::Value* Animator::Find(std::string_view name) const {
     for (const Value& value : values_)
-        if (value.name == name) return &value;
+        if (SameName(value.name, name)) return &value;
     for (const AnimatorParameter& p : parameters)
-        if (p.name == name) {
+        if (SameName(p.name, name)) {
             values_.push_back({p.name, p.type, p.defaultFloat, p.defaultInt, p.defaultBool});
             return &values_.back();
         }
@@ -99,7 +103,7 @@ bool Animator::Warned(const std::string& key) const {
 
 int Animator::StateIndex(std::string_view name) const {
     for (size_t i = 0; i < states.size(); ++i)
-        if (states[i].name == name) return static_cast<int>(i);
+        if (SameName(states[i].name, name)) return static_cast<int>(i);
     return -1;
 }
 
