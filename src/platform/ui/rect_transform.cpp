@@ -41,12 +41,16 @@ UiRect RectTransform::RectIn(const UiRect& parent) const {
     const Canvas* own = GetComponent<Canvas>();
     if (own != nullptr && own->renderMode == RenderMode::ScreenSpaceOverlay && own->isRootCanvas())
         return AroundPivot(own->screenSizeInUnits());
+    return AnchoredIn(parent);
+}
+
+UiRect RectTransform::AnchoredIn(const UiRect& parent) const {
     return AroundPivot(Mul(parent.size, anchorMax_ - anchorMin_) + sizeDelta_);
 }
 
 UiRect RectTransform::RectOfRootCanvas(const Canvas& canvas) const {
     if (canvas.renderMode == RenderMode::ScreenSpaceOverlay) return AroundPivot(canvas.screenSizeInUnits());
-    return rect();
+    return AnchoredIn(ParentRect());
 }
 
 UiRect RectTransform::ParentRect() const {

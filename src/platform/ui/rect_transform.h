@@ -96,6 +96,8 @@ private:
     void Reparented(uint32_t) override;
     UiRect ParentRect() const;
     UiRect AroundPivot(Vector2 size) const;
+    // The rect its anchors and size make in the parent's rect (all but a screen-space root canvas).
+    UiRect AnchoredIn(const UiRect& parent) const;
     Vector2 AnchorReference(const UiRect& parent) const;
     bool MovedSinceLayout() const;
     bool IsLaidOut() const;

@@ -113,7 +113,8 @@ void UiSystem::LayoutAll() {
         Canvas* canvas = entry.canvas.get();
         if (canvas == nullptr || !entry.root || !canvas->isActiveAndEnabled()) continue;
         canvas->PlaceRootOnScreen();
-        const RectTransform* root = canvas->GetComponent<RectTransform>();
+        if (!entry.ownRect) entry.ownRect = canvas->GetComponent<RectTransform>();
+        const RectTransform* root = entry.ownRect.get();
         UiRect rect = root ? root->RectOfRootCanvas(*canvas) : UiRect{};
         if (entry.laidOut && rect.min == entry.rect.min && rect.size == entry.rect.size) continue;
         LayoutChildren(canvas->transform(), rect);

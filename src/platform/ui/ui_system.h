@@ -72,6 +72,7 @@ private:
 
     struct CanvasEntry {
         Ref<Canvas> canvas;
+        Ref<RectTransform> ownRect;  // the canvas's own RectTransform, once found
         bool laidOut = false;  // its whole tree, for `rect`
         bool root = false;     // as of the last look, see rootsKnown_
         UiRect rect;
