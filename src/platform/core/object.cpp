@@ -8,7 +8,8 @@ std::vector<uint32_t>& ObjectTable::FreeList() {
 }
 
 ObjectId ObjectTable::Acquire(Object* object) {
-    auto& slots = Slots();
+    auto& slots = slots_;
+    if (slots.empty()) slots.push_back({});  // slot 0: the id no object has
     auto& free = FreeList();
     uint32_t index;
     if (!free.empty()) {
@@ -23,7 +24,7 @@ ObjectId ObjectTable::Acquire(Object* object) {
 }
 
 void ObjectTable::Release(ObjectId id) {
-    auto& slots = Slots();
+    auto& slots = slots_;
     if (id.index == 0 || id.index >= slots.size() || slots[id.index].generation != id.generation) return;
     Slot& slot = slots[id.index];
     slot.object = nullptr;
@@ -31,6 +32,6 @@ void ObjectTable::Release(ObjectId id) {
     FreeList().push_back(id.index);
 }
 
-size_t ObjectTable::LiveCount() { return Slots().size() - 1 - FreeList().size(); }
+size_t ObjectTable::LiveCount() { return slots_.empty() ? 0 : slots_.size() - 1 - FreeList().size(); }
 
 }  // namespace engine

@@ -22,9 +22,8 @@ public:
     static ObjectId Acquire(Object* object);
     static void Release(ObjectId id);
     static Object* Lookup(ObjectId id) {
-        auto& s = Slots();
-        if (id.index >= s.size()) return nullptr;
-        const Slot& slot = s[id.index];
+        if (id.index >= slots_.size()) return nullptr;
+        const Slot& slot = slots_[id.index];
         return slot.generation == id.generation ? slot.object : nullptr;
     }
     static size_t LiveCount();
@@ -34,11 +33,9 @@ private:
         Object* object = nullptr;
         uint32_t generation = 1;
     };
-    // Inline: every Ref's read goes through here.
-    static std::vector<Slot>& Slots() {
-        static std::vector<Slot> slots(1);  // slot 0 stays empty so a zero id never resolves
-        return slots;
-    }
+    // Every Ref's read goes through here: a table built before any code runs (no guard on each
+    // read). Slot 0, added with the first object, stays empty so a zero id never resolves.
+    static inline constinit std::vector<Slot> slots_;
     static std::vector<uint32_t>& FreeList();
 };
 
@@ -68,7 +65,8 @@ public:
         Assign(other.get());
     }
 
-    T* get() const { return ObjectTable::Lookup(id_) ? target_ : nullptr; }
+    // An empty reference is absent without a look at the table.
+    T* get() const { return target_ != nullptr && ObjectTable::Lookup(id_) ? target_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
