@@ -30,7 +30,9 @@ engine::Transform* CustomerCollectingController::SelectFrom(std::vector<engine::
 
 engine::Transform* CustomerCollectingController::Choose() {
     DropAbleAreaManager* registry = DropAbleAreaManager::instance.get();
-    if (registry != nullptr && HasRoom()) {
+    // Nothing below takes from or adds to the stack, so whether it has room holds throughout.
+    const bool room = HasRoom();
+    if (registry != nullptr && room) {
         if (!mySelectedArea) {
             // No rack of this type yet: wait where it stands and ask again next frame.
             if (engine::Transform* first = SelectFrom(registry->GetRandomAreaToPickForCustomers(type))) return first;
@@ -47,8 +49,8 @@ engine::Transform* CustomerCollectingController::Choose() {
             }
         }
     }
-    if (!HasRoom() && canGoBack && defaultPosition) return defaultPosition.get();
-    if (HasRoom()) isPicked = false;
+    if (!room && canGoBack && defaultPosition) return defaultPosition.get();
+    if (room) isPicked = false;
     return transform();
 }
 
