@@ -25,7 +25,7 @@ Component::~Component() = default;
 Transform* Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name(); }
 const std::string& Component::tag() const { return owner_->tag(); }
-bool Component::CompareTag(const std::string& tag) const { return owner_->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -74,7 +75,7 @@ public:
     Transform* transform() const;
     const std::string& name() const;
     const std::string& tag() const;
-    bool CompareTag(const std::string& tag) const;
+    bool CompareTag(std::string_view tag) const;
     const ComponentType& type() const { return *type_; }
 
     bool enabled() const { return enabled_; }
