@@ -451,22 +451,23 @@ void StackingController::OnTriggerEnter(engine::Collider* other) {
 
 void StackingController::OnTriggerStay(engine::Collider* other) {
     GameObject* object = other->gameObject();
-    if (object->CompareTag("cuttingPhase")) ShowCutterIfEmptyHanded();
+    if (!isAI && object->CompareTag("cuttingPhase")) ShowCutterIfEmptyHanded();
     // A bundle the cutter threw under his feet becomes pickable ("bundle") only after its first
     // moments, while he already stands over it: since carriers and bundles pass through each other
     // nothing pushes it out for a fresh entry, so it is taken on the stay (with room only, so a
     // full stack does not keep showing its label).
-    if (object->CompareTag("bundle") && (playerType == PlayerType::Player || playerType == PlayerType::GrassPicker) &&
+    // The carrier's kind is asked before the tag: every stay of every character comes here.
+    if ((playerType == PlayerType::Player || playerType == PlayerType::GrassPicker) && object->CompareTag("bundle") &&
         !Full(grassStack, GetStackLimit()))
         GrassBundleLogic(object);
     if (playerType == PlayerType::PickupCustomer && !PickupRunning())
         if (IDropArea* area = object->GetComponent<IDropArea>();
             area && area->HasItem() && area->ServesCustomers())
             rot = StartCoroutine(PickProductAI(area));
-    if (object->CompareTag(FactoryOutTrigger::kTag) &&
-        (playerType == PlayerType::Player || playerType == PlayerType::IceCreamProvider))
+    if ((playerType == PlayerType::Player || playerType == PlayerType::IceCreamProvider) &&
+        object->CompareTag(FactoryOutTrigger::kTag))
         if (auto* table = object->GetComponent<FactoryOutTrigger>()) PullFromFactory(table);
-    if (object->CompareTag(HelperUnlock::kTag) && playerType == PlayerType::Player)
+    if (playerType == PlayerType::Player && object->CompareTag(HelperUnlock::kTag))
         if (auto* hire = object->GetComponentInParent<HelperUnlock>()) hire->OpenPopUp(true);
 }
 
