@@ -142,27 +142,45 @@ bool GridPathFinder::NearestFree(Cell around, int32_t maxRadius, int32_t region,
 }
 
 void GridPathFinder::LabelRegions() {
-    // Diagonal steps need both side cells free, so cells joined at all are joined through sides.
+    // Diagonal steps need both side cells free, so cells joined at all are joined through sides:
+    // each row's runs of free cells are one region with every run they touch in the row before.
+    // Runs are joined in a union-find (the root is the smallest label), then written out.
     region_.assign(free_.size(), -1);
-    std::vector<int32_t> frontier;
-    int32_t next = 0;
-    const int32_t around[4] = {1, -1, stride_, -stride_};
-    for (int32_t first = 0; first < static_cast<int32_t>(free_.size()); ++first) {
-        if (!free_[static_cast<size_t>(first)] || region_[static_cast<size_t>(first)] >= 0) continue;
-        region_[static_cast<size_t>(first)] = next;
-        frontier.assign(1, first);
-        while (!frontier.empty()) {
-            int32_t cell = frontier.back();
-            frontier.pop_back();
-            for (int32_t offset : around) {
-                auto n = static_cast<size_t>(cell + offset);  // the border keeps this inside
-                if (!free_[n] || region_[n] >= 0) continue;
-                region_[n] = next;
-                frontier.push_back(static_cast<int32_t>(n));
-            }
+    runs_.clear();
+    roots_.clear();
+    auto root = [this](int32_t label) {
+        while (roots_[static_cast<size_t>(label)] != label) {
+            int32_t& up = roots_[static_cast<size_t>(label)];
+            up = roots_[static_cast<size_t>(up)];  // halves the way for the next search
+            label = up;
         }
-        ++next;
+        return label;
+    };
+    auto join = [&](int32_t a, int32_t b) {
+        a = root(a);
+        b = root(b);
+        if (a != b) roots_[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+    };
+    const uint8_t* open = free_.data();
+    size_t before = 0, beforeEnd = 0;  // the previous row's runs in runs_
+    for (int32_t rowStart = 0; rowStart < static_cast<int32_t>(free_.size()); rowStart += stride_) {
+        const size_t rowRuns = runs_.size();
+        const int32_t rowEnd = rowStart + stride_;  // the border keeps every run inside its row
+        for (int32_t i = rowStart; i < rowEnd; ++i) {
+            if (!open[i]) continue;
+            const int32_t begin = i;
+            while (open[i]) ++i;
+            const auto label = static_cast<int32_t>(roots_.size());
+            roots_.push_back(label);
+            // Runs of the row before that share a column with [begin, i).
+            while (before < beforeEnd && runs_[before].end <= begin - stride_) ++before;
+            for (size_t k = before; k < beforeEnd && runs_[k].begin < i - stride_; ++k) join(label, runs_[k].label);
+            runs_.push_back({begin, i, label});
+        }
+        before = rowRuns;
+        beforeEnd = runs_.size();
     }
+    for (const Run& run : runs_) std::fill(region_.begin() + run.begin, region_.begin() + run.end, root(run.label));
 }
 
 bool GridPathFinder::SamplePosition(Vector3 point, float maxDistance, Vector3* nearest) const {

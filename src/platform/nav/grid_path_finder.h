@@ -72,6 +72,12 @@ private:
     int32_t stride_ = 0;  // width_ + 2
     std::vector<uint8_t> free_;     // per stored cell: 1 where an agent may stand
     std::vector<int32_t> region_;   // per stored cell: the connected free region, -1 where blocked
+    // Labelling state, reused from build to build: runs of free cells along rows and their roots.
+    struct Run {
+        int32_t begin, end, label;  // cells [begin, end) of a row
+    };
+    std::vector<Run> runs_;
+    std::vector<int32_t> roots_;
 
     // Search state, reused from path to path; a cell's entries count only where its stamp is current.
     std::vector<float> cost_;

@@ -2,6 +2,7 @@
 // every segment, unreachable and blocked destinations, and what counts as an obstacle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <queue>
 #include <random>
@@ -195,6 +196,37 @@ TEST_F(GridPathFinderTest, AnUnreachableDestinationGivesAPartialPathToTheNearest
     EXPECT_FALSE(end.x > 4 && end.x < 8 && end.z > 4 && end.z < 8);
     EXPECT_LT(FlatDistance(end, {6, 0, 6}), 2 + settings.agentRadius + 0.2f + 2 * settings.cellSize);
     EXPECT_GE(Clearance(path, pen), settings.agentRadius - settings.cellSize);
+}
+
+// Ground is labelled row by row from -z: fences that stand on the grid's -z edge split its first
+// rows into lanes that one row far up joins, and a lane closed at both ends stays apart.
+TEST_F(GridPathFinderTest, LanesJoinedOnlyFarFromWhereTheyBeginAreOneStretchOfGround) {
+    const WorldShape west = Wall({-2, 1, -4}, {0.2f, 2, 17}), east = Wall({2, 1, -4}, {0.2f, 2, 17});
+    const WorldShape lid = Wall({4, 1, 4.6f}, {4.2f, 2, 0.2f}), side = Wall({6, 1, -4}, {0.2f, 2, 17});
+    struct Case {
+        const char* name;
+        std::vector<WorldShape> obstacles;
+        Vector3 to;
+        NavMeshPathStatus status;
+    };
+    const Case cases[] = {
+        {"three lanes, the far end open", {west, east}, {5, 0, -10}, NavMeshPathStatus::PathComplete},
+        {"the middle lane, from the west one", {west, east}, {0, 0, -10}, NavMeshPathStatus::PathComplete},
+        {"a lane closed at its far end", {west, east, lid, side}, {4, 0, -10}, NavMeshPathStatus::PathPartial},
+        {"beyond the closed lane", {west, east, lid, side}, {9, 0, -10}, NavMeshPathStatus::PathComplete},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildFor(c.obstacles);
+        NavPath path;
+        finder.FindPath({-5, 0, -10}, c.to, &path);
+        EXPECT_EQ(path.status, c.status);
+        if (c.status == NavMeshPathStatus::PathComplete) {
+            EXPECT_GT(std::max_element(path.corners.begin(), path.corners.end(),
+                                       [](Vector3 a, Vector3 b) { return a.z < b.z; })->z, 4.5f);  // round the fences' ends
+            EXPECT_LT(FlatDistance(path.corners.back(), c.to), 1e-3f);
+        }
+    }
 }
 
 TEST_F(GridPathFinderTest, ADestinationInsideAnObstaclesReachEndsBesideIt) {
