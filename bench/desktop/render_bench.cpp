@@ -5,11 +5,13 @@
 // display the benchmark is skipped with a note. A second farm frame carries a lawn of about 50,000
 // grass blades from the game's own scan (GrassShaper, GrassGPUInstancing), and the scan is timed;
 // the blades "drawn" are those of the chunks in view less the far ones thinned out, the culled
-// shapes count the others. Last, the real farm 0: its level scene on the fixed saved game of a full
-// farm (every station bought), drawn as the game's window draws it.
+// shapes count the others (the lawn's stress figures). Last, the real farm 0: its level scene on the
+// fixed saved game of a full farm (every station bought), drawn as the game's window draws it, once
+// as it is and once with its own lawns scanned densely enough to carry about 50,000 blades.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -36,6 +38,7 @@
 #include "platform/data/scene_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -345,6 +348,67 @@ void BM_RenderFarmZeroFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFarmZeroFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
 
+
+// The farm's own lawns, their scan grid made fine enough that together they carry about `blades`:
+// the blades they had before.
+size_t DensifyLawns(size_t blades) {
+    size_t own = 0;
+    float area = 0;
+    const std::vector<GrassGPUInstancing*> lawns = FindObjectsOfType<GrassGPUInstancing>();
+    for (GrassGPUInstancing* lawn : lawns) {
+        own += lawn->grassPositions.size();
+        if (lawn->grassShaper) area += lawn->grassShaper->mesh.size.x * lawn->grassShaper->mesh.size.z;
+    }
+    const float spacing = std::sqrt(area / float(blades));
+    for (GrassGPUInstancing* lawn : lawns) {
+        if (!lawn->grassShaper) continue;
+        lawn->grassShaper->gridDistance = spacing;
+        lawn->Rebuild();
+    }
+    return own;
+}
+
+constexpr size_t kFarmLawnBlades = 50000;
+constexpr Vector3 kOnTheBigLawn{-14.5f, 0, -15.5f};  // the middle of farm 0's south-west lawn
+constexpr double kCameraCatchUpSeconds = 2;
+
+// The farmer put down on the big lawn, and the game played until the camera has followed him.
+void StandOnTheBigLawn() {
+    for (GameObject* player : GameObject::FindGameObjectsWithTag("Player")) {
+        if (auto* body = player->GetComponent<Rigidbody>()) body->SetPosition(kOnTheBigLawn);
+        player->transform()->SetPosition(kOnTheBigLawn);
+    }
+    const double until = Time::timeAsDouble() + kCameraCatchUpSeconds;
+    while (Time::timeAsDouble() < until) Engine::Get().Step(Engine::kHeadlessFrame);
+}
+
+// Farm 0's frame with its lawns densified, the game stepping a frame between draws.
+void BM_RenderFarmZeroFrameWithGrass(benchmark::State& state) {
+    Desktop* d = OpenDesktop();
+    if (!d->ok) {
+        state.SkipWithError(d->error.c_str());
+        return;
+    }
+    if (std::string error = LoadFullFarmZero(); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const size_t own = DensifyLawns(kFarmLawnBlades);
+    StandOnTheBigLawn();
+    size_t blades = 0;
+    for (GrassGPUInstancing* lawn : FindObjectsOfType<GrassGPUInstancing>()) blades += lawn->grassPositions.size();
+    Engine::Get().Step(Engine::kHeadlessFrame);  // the frame that records the new batches
+    DrawTimedFrames(state, *d, StepBetweenFrames::Yes);
+    state.counters["own_blades"] = double(own);
+    state.counters["instances"] = double(blades);
+    state.counters["instances_drawn"] = double(d->view->counts().instances);
+    state.counters["draw_calls"] = d->renderer.drawCalls();
+    state.counters["culled"] = d->renderer.culledShapes();
+    Engine::Get().Reset();
+    PrefStore::Close();
+}
+BENCHMARK(BM_RenderFarmZeroFrameWithGrass)->Unit(benchmark::kMillisecond)->MinTime(2);
+
 bench::Summary farmZeroSummary([](const bench::Results& r) {
     constexpr const char* kName = "BM_RenderFarmZeroFrame/min_time:2.000";  // as Google Benchmark names it
     if (!r.Has(kName)) return;
@@ -358,21 +422,36 @@ bench::Summary farmZeroSummary([](const bench::Results& r) {
     bench::Figure("render_farm_triangles", r.Counter(kName, "triangles"), "triangles");
 });
 
-bench::Summary grassSummary([](const bench::Results& r) {
+bench::Summary farmZeroGrassSummary([](const bench::Results& r) {
+    constexpr const char* kName = "BM_RenderFarmZeroFrameWithGrass/min_time:2.000";
+    if (!r.Has(kName)) return;
+    bench::Figure("render_frame_ms_grass", r.NanosPerIteration(kName) / 1e6, "ms");
+    bench::Figure("render_grass_farm_own_blades", r.Counter(kName, "own_blades"), "blades");
+    bench::Figure("render_grass_instances", r.Counter(kName, "instances"), "blades");
+    bench::Figure("render_grass_instances_drawn", r.Counter(kName, "instances_drawn"), "blades");
+    bench::Figure("render_grass_draw_calls", r.Counter(kName, "draw_calls"), "calls");
+    bench::Figure("render_grass_submit_ms", r.Counter(kName, "submit_ms"), "ms");
+    bench::Figure("render_grass_raster_ms", r.Counter(kName, "raster_ms"), "ms");
+    bench::Figure("render_grass_cpu_ms", r.Counter(kName, "cpu_ms"), "ms on all threads");
+    // What the lawns add to farm 0's frame of the same run.
+    constexpr const char* kBare = "BM_RenderFarmZeroFrame/min_time:2.000";
+    if (r.Has(kBare))
+        bench::Figure("render_grass_added_ms", (r.NanosPerIteration(kName) - r.NanosPerIteration(kBare)) / 1e6, "ms");
+});
+
+bench::Summary grassStressSummary([](const bench::Results& r) {
     if (r.Has("BM_RebuildGrass")) {
         bench::Figure("grass_rebuild_us", r.NanosPerIteration("BM_RebuildGrass") / 1e3, "us");
         bench::Figure("grass_instances", r.Counter("BM_RebuildGrass", "instances"), "blades");
     }
     if (!r.Has("BM_RenderFarmFrameWithGrass")) return;
-    bench::Figure("render_frame_ms_grass", r.NanosPerIteration("BM_RenderFarmFrameWithGrass") / 1e6, "ms");
-    bench::Figure("render_grass_instances_drawn", r.Counter("BM_RenderFarmFrameWithGrass", "instances_drawn"), "blades");
-    bench::Figure("render_grass_submit_ms", r.Counter("BM_RenderFarmFrameWithGrass", "submit_ms"), "ms");
-    bench::Figure("render_grass_raster_ms", r.Counter("BM_RenderFarmFrameWithGrass", "raster_ms"), "ms");
-    bench::Figure("render_grass_cpu_ms", r.Counter("BM_RenderFarmFrameWithGrass", "cpu_ms"), "ms on all threads");
-    bench::Figure("render_grass_shapes_culled", r.Counter("BM_RenderFarmFrameWithGrass", "culled"), "shapes");
-    // What the lawn adds to the farm frame of the same run.
+    bench::Figure("render_frame_ms_grass_stress", r.NanosPerIteration("BM_RenderFarmFrameWithGrass") / 1e6, "ms");
+    bench::Figure("render_grass_stress_instances_drawn", r.Counter("BM_RenderFarmFrameWithGrass", "instances_drawn"), "blades");
+    bench::Figure("render_grass_stress_cpu_ms", r.Counter("BM_RenderFarmFrameWithGrass", "cpu_ms"), "ms on all threads");
+    bench::Figure("render_grass_stress_shapes_culled", r.Counter("BM_RenderFarmFrameWithGrass", "culled"), "shapes");
+    // What the lawn adds to the built farm's frame of the same run.
     if (r.Has("BM_RenderFarmFrame"))
-        bench::Figure("render_grass_added_ms",
+        bench::Figure("render_grass_stress_added_ms",
                       (r.NanosPerIteration("BM_RenderFarmFrameWithGrass") - r.NanosPerIteration("BM_RenderFarmFrame")) / 1e6, "ms");
 });
 
