@@ -90,14 +90,8 @@ bool OutsideView(engine::Vector3 lo, engine::Vector3 hi, std::span<const engine:
 bool GrassLayer::Init(std::string& error) {
     program_ = LinkProgram(kGrassVertex, kGrassFragment, error);
     if (!program_) return false;
-    IndexedMesh tuft = BuildIndexedMesh(MeshKind::GrassTuft);
-    glGenBuffers(1, &meshVbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(tuft.vertices.size() * sizeof(Vertex)), tuft.vertices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &meshIbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(tuft.indices.size() * sizeof(uint16_t)), tuft.indices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    tuft_ = BuildMesh(MeshKind::GrassTuft);
+    glGenBuffers(1, &twoBlades_);
     return true;
 }
 
@@ -105,25 +99,41 @@ void GrassLayer::Shutdown() {
     for (auto& [key, batch] : batches_) Release(batch);
     batches_.clear();
     queued_.clear();
-    glDeleteBuffers(1, &meshVbo_);
-    glDeleteBuffers(1, &meshIbo_);
+    glDeleteBuffers(1, &twoBlades_);
     glDeleteProgram(program_);
-    program_ = meshVbo_ = meshIbo_ = 0;
+    program_ = twoBlades_ = 0;
+    twoBladesTufts_ = 0;
 }
 
 void GrassLayer::Release(Batch& batch) {
     glDeleteVertexArrays(1, &batch.vao);
-    glDeleteBuffers(1, &batch.instances);
-    batch.vao = batch.instances = 0;
+    glDeleteBuffers(1, &batch.vertices);
+    batch.vao = batch.vertices = 0;
 }
 
 namespace {
-void PointInstances(GLuint buffer, size_t first) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    for (GLuint i = 0; i < 4; ++i)
-        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(GrassInstance),
-                              reinterpret_cast<void*>(first * sizeof(GrassInstance) + i * 4 * sizeof(float)));
+// What the GPU holds per vertex of a tuft: the tuft's vertex and its blade's instance values.
+struct GrassVertex {
+    Vertex tuft;
+    GrassInstance blade;
+};
+static_assert(sizeof(GrassVertex) == 22 * sizeof(float));
+}  // namespace
+
+// The indices that pick the first two blades of every tuft, for up to `tufts` tufts (into the
+// element buffer every batch's vertex array holds, bound with one of them).
+void GrassLayer::HaveTwoBladeIndices(size_t tufts) {
+    if (tufts <= twoBladesTufts_) return;
+    std::vector<GLuint> indices;
+    indices.reserve(tufts * 6);
+    for (size_t t = 0; t < tufts; ++t)
+        for (GLuint v = 0; v < 6; ++v) indices.push_back(GLuint(t * kTuftVertices) + v);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, twoBlades_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)), indices.data(), GL_STATIC_DRAW);
+    twoBladesTufts_ = tufts;
 }
+
+namespace {
 
 engine::Vector3 BaseOf(const GrassInstance& blade) { return {blade.rows[3], blade.rows[7], blade.rows[11]}; }
 
@@ -142,19 +152,15 @@ void GrassLayer::Keep(uint64_t key, std::span<const GrassInstance> instances) {
     Batch& batch = batches_[key];
     if (batch.vao == 0) {
         glGenVertexArrays(1, &batch.vao);
-        glGenBuffers(1, &batch.instances);
+        glGenBuffers(1, &batch.vertices);
         glBindVertexArray(batch.vao);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_);
-        glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
-        PointInstances(batch.instances, 0);
-        for (GLuint i = 0; i < 4; ++i) {
-            glEnableVertexAttribArray(2 + i);
-            glVertexAttribDivisor(2 + i, 1);
+        glBindBuffer(GL_ARRAY_BUFFER, batch.vertices);
+        for (GLuint i = 0; i < 6; ++i) {
+            const size_t offset = i < 2 ? i * 3 * sizeof(float) : 6 * sizeof(float) + (i - 2) * 4 * sizeof(float);
+            glEnableVertexAttribArray(i);
+            glVertexAttribPointer(i, i < 2 ? 3 : 4, GL_FLOAT, GL_FALSE, sizeof(GrassVertex), reinterpret_cast<void*>(offset));
         }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, twoBlades_);
         glBindVertexArray(0);
     }
     // In order along the batch's longer side, so that a chunk of neighbours in the list is a patch
@@ -173,9 +179,19 @@ void GrassLayer::Keep(uint64_t key, std::span<const GrassInstance> instances) {
     layered_.clear();
     for (int layer = 0; layer < 2; ++layer)
         for (size_t i = size_t(layer); i < sorted_.size(); i += 2) layered_.push_back(sorted_[i]);
-    glBindBuffer(GL_ARRAY_BUFFER, batch.instances);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(layered_.size() * sizeof(GrassInstance)), layered_.data(), GL_STATIC_DRAW);
+    // Every tuft written out whole, its blade's values on each of its vertices: one draw of a run
+    // is then one long run of vertices, where a software GL sets up an instanced draw's pipeline
+    // again for every instance.
+    std::vector<GrassVertex> vertices;
+    vertices.reserve(layered_.size() * kTuftVertices);
+    for (const GrassInstance& blade : layered_)
+        for (const Vertex& v : tuft_) vertices.push_back({v, blade});
+    glBindBuffer(GL_ARRAY_BUFFER, batch.vertices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(GrassVertex)), vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(batch.vao);
+    HaveTwoBladeIndices(layered_.size());
+    glBindVertexArray(0);
     batch.count = sorted_.size();
     batch.chunks.assign((sorted_.size() + kChunkBlades - 1) / kChunkBlades, Box{});
     for (size_t i = 0; i < sorted_.size(); ++i) {
@@ -257,10 +273,12 @@ void GrassLayer::Draw(const Mat4& viewProjection, const Light& light, engine::Ve
         glUniform1f(time, q.look.time);
         glUniform1f(widen, q.widen);
         glBindVertexArray(q.batch->vao);
-        // No base instance in GL ES 3.0: the run's start goes into the attributes' offsets.
-        PointInstances(q.batch->instances, q.first);
-        // The tuft's blades are its triangles in turn: the first `blades` of them.
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(3 * q.blades), GL_UNSIGNED_SHORT, nullptr, GLsizei(q.count));
+        // A tuft's blades are its triangles in turn: all three, or the first two by the indices.
+        if (q.blades == 3) {
+            glDrawArrays(GL_TRIANGLES, GLint(q.first * kTuftVertices), GLsizei(q.count * kTuftVertices));
+        } else {
+            glDrawElements(GL_TRIANGLES, GLsizei(q.count * 6), GL_UNSIGNED_INT, reinterpret_cast<void*>(q.first * 6 * sizeof(GLuint)));
+        }
         ++drawCalls;
         triangles += q.count * size_t(q.blades);
     }

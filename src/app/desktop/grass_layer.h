@@ -20,6 +20,7 @@
 
 #include "app/desktop/gl.h"
 #include "app/desktop/mat4.h"
+#include "app/desktop/meshes.h"
 #include "platform/core/math.h"
 #include "platform/visual/vector4.h"
 
@@ -79,7 +80,7 @@ private:
         engine::Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
     };
     struct Batch {
-        GLuint vao = 0, instances = 0;
+        GLuint vao = 0, vertices = 0;  // every tuft's vertices, each with its blade's values
         size_t count = 0;
         std::vector<Box> chunks;  // the boxes the posed blades of each chunk stay in
         bool used = false;        // drawn (or culled) this frame
@@ -93,9 +94,13 @@ private:
         GrassLook look;
         float distance;
     };
+    static constexpr size_t kTuftVertices = 9;  // three blades of a triangle each
     void Release(Batch& batch);
+    void HaveTwoBladeIndices(size_t tufts);
 
-    GLuint program_ = 0, meshVbo_ = 0, meshIbo_ = 0;
+    GLuint program_ = 0, twoBlades_ = 0;
+    size_t twoBladesTufts_ = 0;
+    std::vector<Vertex> tuft_;
     std::unordered_map<uint64_t, Batch> batches_;
     std::vector<Queued> queued_;
     std::vector<GrassInstance> sorted_, layered_;  // scratch
