@@ -403,6 +403,7 @@ void BM_RenderFarmZeroFrameWithGrass(benchmark::State& state) {
     state.counters["instances"] = double(blades);
     state.counters["instances_drawn"] = double(d->view->counts().instances);
     state.counters["draw_calls"] = d->renderer.drawCalls();
+    state.counters["triangles"] = double(d->renderer.triangles());
     state.counters["culled"] = d->renderer.culledShapes();
     Engine::Get().Reset();
     PrefStore::Close();
@@ -430,6 +431,7 @@ bench::Summary farmZeroGrassSummary([](const bench::Results& r) {
     bench::Figure("render_grass_instances", r.Counter(kName, "instances"), "blades");
     bench::Figure("render_grass_instances_drawn", r.Counter(kName, "instances_drawn"), "blades");
     bench::Figure("render_grass_draw_calls", r.Counter(kName, "draw_calls"), "calls");
+    bench::Figure("render_grass_triangles", r.Counter(kName, "triangles"), "triangles");
     bench::Figure("render_grass_submit_ms", r.Counter(kName, "submit_ms"), "ms");
     bench::Figure("render_grass_raster_ms", r.Counter(kName, "raster_ms"), "ms");
     bench::Figure("render_grass_cpu_ms", r.Counter(kName, "cpu_ms"), "ms on all threads");

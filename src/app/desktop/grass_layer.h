@@ -1,7 +1,8 @@
 #pragma once
 // Grass blades drawn by the GPU. Each batch's instances (a blade's transform and its
-// "_CollisionBending" vector) go up once into a buffer of their own and stay there for as long as
-// the batch is drawn every frame; the vertex shader poses every blade (its lean away from the
+// "_CollisionBending" vector) go up once into a buffer of their own, written out as every tuft's
+// vertices with its blade's values on each, and stay there for as long as the batch is drawn every
+// frame; the vertex shader poses every blade (its lean away from the
 // trampling object inside the "_Trample" radius, the batch's bending, a slight sway in time) and
 // lights it, and the fragment shader only writes the colour. A frame costs a draw call per batch in
 // view and no work per blade on the CPU.
