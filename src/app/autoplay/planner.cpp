@@ -483,8 +483,18 @@ bool Planner::StockOrFetch(const FarmView& view, Intent& out) {
         return o.truck && takesHeld(o) && Held(farmer.products, o.accepts) >= std::min(farmer.capacity, o.slots - o.items);
     };
     auto first = [&](const OutletView& o) { return servesHeld(o) || fillsTruck(o); };
-    const OutletView* outlet = Nearest(view.outlets, farmer.position, first, OutletPlace);
-    if (outlet == nullptr) outlet = Nearest(view.outlets, farmer.position, takesHeld, OutletPlace);
+    // The outlet chosen last stays chosen while it still qualifies: the nearest alone changes as he
+    // walks, and with two outlets for two products in hand (a truck's cloth, a loom's wool) the
+    // walk to fetch for one brought him nearer the other, and he turned back every tenth of a
+    // second without getting anywhere.
+    auto keptOrNearest = [&](auto accept) -> const OutletView* {
+        for (const OutletView& o : view.outlets)
+            if (o.name == stocking_ && accept(o)) return &o;
+        return Nearest(view.outlets, farmer.position, accept, OutletPlace);
+    };
+    const OutletView* outlet = keptOrNearest(first);
+    if (outlet == nullptr) outlet = keptOrNearest(takesHeld);
+    stocking_ = outlet ? outlet->name : std::string{};
 
     auto fetch = [&](ItemType type) -> bool {
         if (!farmer.ProductRoom() || Need(view, type) <= 0) return false;

@@ -118,6 +118,7 @@ private:
     std::optional<Intent> stepOut_;  // walking out of `stepOutOf_`
     Spot stepOutOf_;
     std::string buying_;                         // the zone being paid into
+    std::string stocking_;                       // the outlet the products in hand go to
     double buyingInsideSince_ = -1;
     double stuckWithProductsSince_ = -1;         // products in hand keep the cutter away since then
     std::string upgrading_;                      // the station being paid into

@@ -579,6 +579,47 @@ TEST(PlannerOverTime, ThrowsAwayProductsThatKeepTheCutterAwayTooLong) {
     EXPECT_EQ(planner.Decide(view).purpose, Intent::Purpose::Bin);
 }
 
+// Farm 2's loom: wool goes onto its input, its cloth onto a truck; the sheep's wool waits far
+// west, the loom's table beside its input.
+FarmView WoolAndClothInHand() {
+    FarmView v = Farm();
+    autoplay::OutletView input = Rack(4, 6);
+    input.name = "Sites/ClothFactory/Machine/Input";
+    input.accepts = ItemType::whoolBall;
+    input.spot = SpotAt(0, 5);
+    autoplay::OutletView truck = Truck();
+    truck.name = "ClothTruck(Clone)";
+    truck.accepts = ItemType::cloth;
+    truck.spot = SpotAt(10, 0);
+    v.outlets = {input, truck};
+    autoplay::PenView sheep = Pen("Pens/SheepPen1", 0, 5);
+    sheep.yields = ItemType::whoolBall;
+    sheep.spot = SpotAt(-10, 5);
+    autoplay::PenView loom = Pen("Sites/ClothFactory", 0, 3);
+    loom.eats = {};
+    loom.foodCapacity = 0;
+    loom.yields = ItemType::cloth;
+    loom.spot = SpotAt(0, 8);
+    loom.productCapacity = 3;
+    v.pens = {sheep, loom};
+    v.farmer.products = {ItemType::whoolBall, ItemType::cloth};
+    return v;
+}
+
+TEST(PlannerOverTime, KeepsToTheOutletItFetchesForAsItWalks) {
+    Planner planner;
+    FarmView view = WoolAndClothInHand();
+    view.farmer.position = {9, 0, 0};  // by the truck: its cloth first
+    EXPECT_EQ(planner.Decide(view).key, "fetch Sites/ClothFactory");
+    // On the way to the loom's table he passes its input, now the nearer outlet: he goes on.
+    view.farmer.position = {0, 0, 6};
+    for (view.time = 0.1; view.time < 1; view.time += 0.1)
+        EXPECT_EQ(planner.Decide(view).key, "fetch Sites/ClothFactory") << "at " << view.time;
+    // The cloth is in the truck: the wool's outlet is the one now.
+    view.farmer.products = {ItemType::whoolBall};
+    EXPECT_EQ(planner.Decide(view).key, "fetch Pens/SheepPen1");
+}
+
 TEST(PlannerOverTime, LeavesATaskThePilotCannotReach) {
     Planner planner;
     FarmView view = RunningFarm();
