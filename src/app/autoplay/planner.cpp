@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 
 namespace autoplay {
@@ -594,6 +595,15 @@ bool Planner::Gather(const FarmView& view, Intent& out, bool& cutterKeptAway) {
         return ready(p) || std::any_of(view.fields.begin(), view.fields.end(), [&p](const FieldView& f) { return p.Eats(f.yields); });
     };
     const PenView* needy = hungriest([&](const PenView& p) { return p.food + heldFor(p) < p.foodCapacity && obtainable(p); });
+    // A trough being fed gets all it takes before more is gathered: turning back for the field as
+    // soon as the first bundle made room, he carried one bundle at a time between field and trough.
+    const std::string wasFeeding = std::exchange(feeding_, {});
+    auto feed = [&] {
+        feeding_ = trough->name;
+        out = Stand(trough->trough, Intent::Purpose::Feed, "feed " + trough->name, "feed " + trough->name);
+        return true;
+    };
+    if (trough != nullptr && trough->name == wasFeeding) return feed();
 
     if (farmer.BundleRoom() && needy != nullptr) {
         const ItemView* bundle = nullptr;
@@ -629,10 +639,7 @@ bool Planner::Gather(const FarmView& view, Intent& out, bool& cutterKeptAway) {
             return true;
         }
     }
-    if (trough != nullptr) {
-        out = Stand(trough->trough, Intent::Purpose::Feed, "feed " + trough->name, "feed " + trough->name);
-        return true;
-    }
+    if (trough != nullptr) return feed();
     return false;
 }
 

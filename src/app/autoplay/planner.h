@@ -119,6 +119,7 @@ private:
     Spot stepOutOf_;
     std::string buying_;                         // the zone being paid into
     std::string stocking_;                       // the outlet the products in hand go to
+    std::string feeding_;                        // the pen whose trough is being fed
     double buyingInsideSince_ = -1;
     double stuckWithProductsSince_ = -1;         // products in hand keep the cutter away since then
     std::string upgrading_;                      // the station being paid into

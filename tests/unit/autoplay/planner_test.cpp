@@ -620,6 +620,24 @@ TEST(PlannerOverTime, KeepsToTheOutletItFetchesForAsItWalks) {
     EXPECT_EQ(planner.Decide(view).key, "fetch Pens/SheepPen1");
 }
 
+TEST(PlannerOverTime, FeedsATroughAllItTakesBeforeGatheringMore) {
+    Planner planner;
+    FarmView view = RunningFarm();  // the cow pen's trough: 10 of 18
+    view.farmer.bundles.assign(5, ItemType::grass);
+    ASSERT_EQ(planner.Decide(view).key, "feed Pens/CowPen1") << "a full stack goes to the trough";
+    view.farmer.position = view.pens[0].trough.centre;
+    // One bundle down made room on his back, and the grass field is ready: he feeds on.
+    for (int left = 4; left > 0; --left) {
+        view.time += 0.1;
+        view.farmer.bundles.pop_back();
+        view.pens[0].food += 1;
+        EXPECT_EQ(planner.Decide(view).key, "feed Pens/CowPen1") << left << " bundles left";
+    }
+    view.time += 0.1;
+    view.farmer.bundles.clear();
+    EXPECT_EQ(planner.Decide(view).key, "cut Carry/GrassField") << "nothing left for the trough";
+}
+
 TEST(PlannerOverTime, LeavesATaskThePilotCannotReach) {
     Planner planner;
     FarmView view = RunningFarm();
