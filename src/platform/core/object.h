@@ -35,7 +35,13 @@ private:
     };
     // Every Ref's read goes through here: a table built before any code runs (no guard on each
     // read). Slot 0, added with the first object, stays empty so a zero id never resolves.
+    // Checked to be constant-initialised where the standard library's vector allows it (the
+    // browser build's library has no constexpr vector; there it is an empty vector all the same).
+#if defined(__cpp_lib_constexpr_vector)
     static inline constinit std::vector<Slot> slots_;
+#else
+    static inline std::vector<Slot> slots_;
+#endif
     static std::vector<uint32_t>& FreeList();
 };
 
