@@ -203,16 +203,20 @@ const TruckManager* BayOpenedBy(const CashUnlockSystem& zone) {
     return nullptr;
 }
 
-// The yard a zone lets its animals out in once bought: the one its unlock reactions switch on. A
-// player sees the empty yard behind the zone and its sign.
-const AnimalYard* YardOpenedBy(const CashUnlockSystem& zone) {
+// The first object of kind T among those a zone's unlock reactions switch on once it is bought:
+// what a player reads from the zone's sign and what stands behind it.
+template <class T>
+const T* SwitchedOnBy(const CashUnlockSystem& zone) {
     const auto* reactions = zone.GetComponent<UnlockingDependencies>();
     if (reactions == nullptr) return nullptr;
     for (const engine::EventCall& call : reactions->onNextEnableGbs.calls)
         if (const auto* object = dynamic_cast<const GameObject*>(call.target.get()))
-            if (const AnimalYard* yard = object->GetComponent<AnimalYard>()) return yard;
+            if (const T* found = object->GetComponent<T>()) return found;
     return nullptr;
 }
+
+// The yard a zone lets its animals out in once bought (a player sees the empty yard behind it).
+const AnimalYard* YardOpenedBy(const CashUnlockSystem& zone) { return SwitchedOnBy<AnimalYard>(zone); }
 
 // What a yard's animals are once picked up: the product of its animal template.
 ItemType YardYield(const AnimalYard& yard) {
@@ -220,16 +224,8 @@ ItemType YardYield(const AnimalYard& yard) {
     return animal ? animal->type : ItemType::none;
 }
 
-// The worker a zone hires once bought: the one its unlock reactions switch on. A player reads it
-// from the hire zone's sign and pop-up.
-const Helper* WorkerHiredBy(const CashUnlockSystem& zone) {
-    const auto* reactions = zone.GetComponent<UnlockingDependencies>();
-    if (reactions == nullptr) return nullptr;
-    for (const engine::EventCall& call : reactions->onNextEnableGbs.calls)
-        if (const auto* object = dynamic_cast<const GameObject*>(call.target.get()))
-            if (const Helper* worker = object->GetComponent<Helper>()) return worker;
-    return nullptr;
-}
+// The worker a zone hires once bought (a player reads it from the hire zone's sign and pop-up).
+const Helper* WorkerHiredBy(const CashUnlockSystem& zone) { return SwitchedOnBy<Helper>(zone); }
 
 // What a worker carries: its role's product (bundles, for a feeder).
 ItemType CarriedBy(const Helper& worker) {
